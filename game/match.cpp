@@ -1,0 +1,3 @@
+#include "game/match.h"
+
+void PlayMatch() {}

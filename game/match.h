@@ -1,0 +1,4 @@
+#pragma once
+
+// One match, from the empty board to the shown winner.
+void PlayMatch();

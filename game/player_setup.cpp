@@ -1,0 +1,3 @@
+#include "game/player_setup.h"
+
+void SetupPlayers() {}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "screen/cells.h"
+#include "screen/key.h"
+
+// Time on the console's clock, in 1/32 of a clock tick.
+using SubTicks = std::uint64_t;
+inline constexpr SubTicks kSubTicksPerTick = 32;
+// The tick count turns over at midnight.
+inline constexpr SubTicks kTicksPerDay = 0x1800B0;
+
+// One tone as the queue scheduled it.
+struct Tone {
+  int frequency = 0;  // Hz; 30000 is a silent rest
+  SubTicks start = 0;
+  SubTicks length = 0;
+  constexpr bool operator==(const Tone&) const = default;
+};
+
+// What the emulated text adapter needs from the machine it runs on.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual void Open() = 0;
+  virtual void Close() = 0;
+  // Answers the display probe: a colour adapter or a monochrome one.
+  virtual bool HasColor() const = 0;
+
+  // Clock since midnight; it never goes back.
+  virtual SubTicks Now() = 0;
+  // Returns once Now() has reached `when`.
+  virtual void WaitUntil(SubTicks when) = 0;
+  // The program is polling for keys and none is there: let time pass until a key may have come.
+  virtual void Idle() = 0;
+  // The next key the user typed, if any; never waits.
+  virtual std::optional<Key> NextKey() = 0;
+
+  // Shows the cells and cursor; called whenever the program starts to wait.
+  virtual void Present(const ScreenCells& cells, const CursorState& cursor) = 0;
+
+  // A tone was queued; it sounds from tone.start for tone.length.
+  virtual void SoundTone(const Tone& tone) = 0;
+  // Called when the queue has played out at close: let the sound device finish.
+  virtual void FinishTones() = 0;
+
+  // Tests may force the random numbers; empty means use the generator.
+  virtual std::optional<double> ForcedRandom() { return std::nullopt; }
+};

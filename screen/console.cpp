@@ -1,0 +1,269 @@
+#include "screen/console.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <deque>
+#include <random>
+
+#include "screen/rounding.h"
+
+namespace {
+
+// Consecutive empty key reads at one instant before the reader counts as waiting for a key.
+// A key drain reads at most a handful of times without time passing; a polling loop far more.
+constexpr int kPollsBeforeIdle = 16;
+
+struct Adapter {
+  Backend* backend = nullptr;
+  void (*errorHandler)(int) = nullptr;
+
+  ScreenCells cells{};
+  CursorState cursor{};
+  int foreground = 7;
+  int background = 0;
+  bool dirty = true;
+
+  std::deque<Tone> tones;  // tones that have not ended yet, in playing order
+  SubTicks tonesEnd = 0;
+
+  int emptyPolls = 0;
+  SubTicks lastPollTime = 0;
+
+  std::mt19937_64 generator{0};
+};
+
+Adapter adapter;
+
+Backend& Machine() {
+  assert(adapter.backend != nullptr && "AttachBackend must come first");
+  return *adapter.backend;
+}
+
+// Reports a failed operation; the caller then skips its step.
+void Fail() {
+  if (adapter.errorHandler != nullptr) adapter.errorHandler(kErrorIllegalCall);
+}
+
+std::uint8_t CurrentAttr() {
+  return Attribute(adapter.foreground, adapter.background);
+}
+
+void Present() {
+  if (!adapter.dirty) return;
+  Machine().Present(adapter.cells, adapter.cursor);
+  adapter.dirty = false;
+}
+
+void WaitUntil(SubTicks when) {
+  Present();
+  Machine().WaitUntil(when);
+}
+
+void ScrollUp() {
+  auto& c = adapter.cells;
+  std::copy(c.begin() + kColumns, c.begin() + CellIndex(24, 1) + kColumns, c.begin());
+  std::fill_n(c.begin() + CellIndex(24, 1), kColumns, Cell{' ', CurrentAttr()});
+}
+
+// A line end: the next row, scrolling rows 1-24 when it is taken on row 24 or 25.
+void LineEnd() {
+  adapter.cursor.column = 1;
+  if (adapter.cursor.row >= 24) {
+    ScrollUp();
+    adapter.cursor.row = 24;
+  } else {
+    ++adapter.cursor.row;
+  }
+  adapter.dirty = true;
+}
+
+void PutChar(std::uint8_t ch) {
+  adapter.cells[CellIndex(adapter.cursor.row, adapter.cursor.column)] = Cell{ch, CurrentAttr()};
+  if (adapter.cursor.column == kColumns) {
+    LineEnd();
+  } else {
+    ++adapter.cursor.column;
+  }
+}
+
+void DropEndedTones(SubTicks now) {
+  while (!adapter.tones.empty() &&
+         adapter.tones.front().start + adapter.tones.front().length <= now)
+    adapter.tones.pop_front();
+}
+
+// Tones queued behind the one playing now.
+std::size_t WaitingTones(SubTicks now) {
+  return static_cast<std::size_t>(std::count_if(adapter.tones.begin(), adapter.tones.end(),
+                                                [now](const Tone& t) { return t.start > now; }));
+}
+
+bool ValidPosition(int row, int column) {
+  return row >= 1 && row <= kRows && column >= 1 && column <= kColumns;
+}
+
+bool ValidSegment(std::uint16_t segment) {
+  return segment == kColorSegment || segment == kMonoSegment;
+}
+
+}  // namespace
+
+void AttachBackend(Backend& backend) {
+  adapter = Adapter{};
+  adapter.backend = &backend;
+}
+
+void SetErrorHandler(void (*handler)(int)) {
+  adapter.errorHandler = handler;
+}
+
+void InitConsole() {
+  Machine().Open();
+  adapter.cells.fill(Cell{});
+  adapter.cursor = CursorState{};
+  adapter.foreground = 7;
+  adapter.background = 0;
+  adapter.dirty = true;
+  Present();
+}
+
+void CloseConsole() {
+  WaitUntil(adapter.tonesEnd);
+  adapter.tones.clear();
+  Machine().FinishTones();
+  Present();
+  Machine().Close();
+}
+
+void SetColor(int foreground, int background) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 7) return Fail();
+  adapter.foreground = foreground;
+  adapter.background = background;
+}
+
+void MoveCursor(int row, int column, CursorVisibility visibility) {
+  if (!ValidPosition(row, column)) return Fail();
+  adapter.cursor.row = row;
+  adapter.cursor.column = column;
+  if (visibility != CursorVisibility::Unchanged)
+    adapter.cursor.visible = visibility == CursorVisibility::Visible;
+  adapter.dirty = true;
+}
+
+void PrintText(std::string_view text) {
+  if (text.empty()) return;
+  const int room = kColumns - adapter.cursor.column + 1;
+  if (adapter.cursor.column > 1 && static_cast<int>(text.size()) > room) LineEnd();
+  for (char ch : text) PutChar(static_cast<std::uint8_t>(ch));
+  adapter.dirty = true;
+}
+
+void NewLine() {
+  LineEnd();
+}
+
+void ClearScreen() {
+  adapter.cells.fill(Cell{' ', CurrentAttr()});
+  adapter.cursor.row = 1;
+  adapter.cursor.column = 1;
+  adapter.dirty = true;
+}
+
+Key ReadKey() {
+  Present();
+  if (auto key = Machine().NextKey()) {
+    adapter.emptyPolls = 0;
+    return *key;
+  }
+  const SubTicks now = Machine().Now();
+  if (now != adapter.lastPollTime) {
+    adapter.lastPollTime = now;
+    adapter.emptyPolls = 0;
+  }
+  if (++adapter.emptyPolls >= kPollsBeforeIdle) {
+    adapter.emptyPolls = 0;
+    Machine().Idle();
+  }
+  return Key{};
+}
+
+std::uint8_t ReadScreenChar(int row, int column) {
+  if (!ValidPosition(row, column)) return Fail(), 0;
+  return adapter.cells[CellIndex(row, column)].ch;
+}
+
+std::uint8_t ReadScreenAttr(int row, int column) {
+  if (!ValidPosition(row, column)) return Fail(), 0;
+  return adapter.cells[CellIndex(row, column)].attr;
+}
+
+int CursorRow() {
+  return adapter.cursor.row;
+}
+int CursorColumn() {
+  return adapter.cursor.column;
+}
+
+void ReadScreenCells(std::uint16_t segment, ScreenCells& buffer) {
+  if (!ValidSegment(segment)) return Fail();
+  buffer = adapter.cells;
+}
+
+void WriteScreenCells(std::uint16_t segment, const ScreenCells& buffer) {
+  if (!ValidSegment(segment)) return Fail();
+  adapter.cells = buffer;
+  adapter.dirty = true;
+}
+
+std::uint8_t ReadMemoryByte(std::uint16_t segment, std::uint16_t offset) {
+  // Only the adapter that is fitted has its text page at its segment; elsewhere the bus reads FFh.
+  const std::uint16_t fitted = Machine().HasColor() ? kColorSegment : kMonoSegment;
+  if (segment != fitted || offset >= 2 * kCellCount) return 0xFF;
+  const Cell& cell = adapter.cells[offset / 2];
+  return offset % 2 == 0 ? cell.ch : cell.attr;
+}
+
+void PlayTone(int frequency, double ticks) {
+  if (frequency < 37 || frequency > 32767 || !(ticks >= 0 && ticks <= 65535)) return Fail();
+  const auto length = static_cast<SubTicks>(std::max(1.0, RoundHalfEven(ticks * kSubTicksPerTick)));
+
+  SubTicks now = Machine().Now();
+  DropEndedTones(now);
+  while (WaitingTones(now) >= kMaxWaitingTones) {
+    // Room comes when the first waiting tone starts to play.
+    const auto next = std::find_if(adapter.tones.begin(), adapter.tones.end(),
+                                   [now](const Tone& t) { return t.start > now; });
+    WaitUntil(next->start);
+    now = Machine().Now();
+    DropEndedTones(now);
+  }
+
+  const Tone tone{frequency, std::max(now, adapter.tonesEnd), length};
+  adapter.tones.push_back(tone);
+  adapter.tonesEnd = tone.start + tone.length;
+  Machine().SoundTone(tone);
+}
+
+void Delay(double seconds) {
+  if (!(seconds >= 0 && seconds <= 86400)) return Fail();
+  const auto ticks = static_cast<SubTicks>(RoundHalfEven(seconds * kTicksPerSecond));
+  // The wait ends at the n-th change of the tick count.
+  const SubTicks currentTick = Machine().Now() / kSubTicksPerTick;
+  WaitUntil((currentTick + ticks) * kSubTicksPerTick);
+}
+
+double TimerSeconds() {
+  const SubTicks ticksSinceMidnight = Machine().Now() / kSubTicksPerTick % kTicksPerDay;
+  return static_cast<double>(ticksSinceMidnight) * kSecondsPerTick;
+}
+
+void Randomize(double seed) {
+  adapter.generator.seed(std::bit_cast<std::uint64_t>(seed));
+}
+
+double Random() {
+  if (auto forced = Machine().ForcedRandom()) return *forced;
+  // The top 53 bits make a double in [0, 1) the same way on every platform.
+  return static_cast<double>(adapter.generator() >> 11) * 0x1.0p-53;
+}

@@ -1,0 +1,38 @@
+#include <string>
+
+#include "screen/console.h"
+#include "shell/display.h"
+#include "shell/main_program.h"
+
+void MainMenu() {
+  SetSchemeColor(1);
+  for (int row = 10; row <= 22; ++row) {
+    MoveCursor(row, 5);
+    PrintText(std::string(71, ' '));
+  }
+  MoveCursor(15, 31);
+  PrintText("1. Torvelik spelen");
+  NewLine();
+  MoveCursor(16, 31);
+  PrintText("2. Instrukties");
+  NewLine();
+  MoveCursor(17, 31);
+  PrintText("9. Einde programma");
+  NewLine();
+  SetSchemeColor(1);
+  MoveCursor(20, 30);
+  PrintText("Kies een mogelijkheid");
+
+  while (!ReadKey().IsEmpty()) {
+  }
+  Key key;
+  auto accepted = [](const Key& k) { return k.IsChar('1') || k.IsChar('2') || k.IsChar('9'); };
+  while (!accepted(key)) {
+    key = ReadKey();
+    if (!key.IsEmpty() && !accepted(key)) {
+      ClickSound();
+      key = Key{};
+    }
+  }
+  menuChoice = static_cast<std::int16_t>(key.code - '0');
+}
