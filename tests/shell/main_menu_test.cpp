@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "screen/console.h"
+#include "shell/display.h"
+#include "shell/error_trap.h"
+#include "shell/main_program.h"
+#include "shell/title.h"
+#include "tests/support/golden.h"
+#include "tests/support/headless_fixture.h"
+#include "tests/support/screen_text.h"
+
+namespace {
+
+// A key that comes after the menu has been drawn and its typed-ahead keys discarded.
+constexpr SubTicks kLater = HeadlessBackend::kNoon + 1;
+
+class MainMenuTest : public HeadlessTest {
+ protected:
+  void StartUp(bool color) {
+    UseMachine(color);
+    InitDisplay();
+    InstallErrorTrap();
+    ShowTitle();
+  }
+
+  static int Clicks(const std::vector<Tone>& log) {
+    int clicks = 0;
+    for (const Tone& t : log) clicks += t.frequency == 200 && t.length == 2 * kSubTicksPerTick;
+    return clicks;
+  }
+};
+
+TEST_F(MainMenuTest, StartUpShowsTitleAndMenuOnAColourDisplay) {
+  UseMachine(true);
+  EXPECT_THROW(MainProgram(), KeysExhausted);
+  ExpectScreenMatchesGolden("title_menu_colour");
+}
+
+TEST_F(MainMenuTest, StartUpShowsTitleAndMenuOnAMonochromeDisplay) {
+  UseMachine(false);
+  EXPECT_THROW(MainProgram(), KeysExhausted);
+  ExpectScreenMatchesGolden("title_menu_mono");
+}
+
+TEST_F(MainMenuTest, FrameLeavesRow25AndColumn80Blank) {
+  StartUp(true);
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(ReadScreenChar(25, column), ' ');
+    EXPECT_EQ(ReadScreenAttr(25, column), 0x0F);
+  }
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(ReadScreenChar(row, 80), ' ');
+    EXPECT_EQ(ReadScreenAttr(row, 80), 0x0F);
+  }
+  EXPECT_EQ(RowText(2, 4, 4), "╔");
+  EXPECT_EQ(RowText(2, 76, 76), "╗");
+  EXPECT_EQ(RowText(23, 4, 4), "╚");
+  EXPECT_EQ(RowText(23, 76, 76), "╝");
+}
+
+TEST_F(MainMenuTest, DrawingTheTitleTwiceGivesTheSameScreen) {
+  StartUp(true);
+  ScreenCells first{};
+  ReadScreenCells(kColorSegment, first);
+  ShowTitle();
+  ScreenCells second{};
+  ReadScreenCells(kColorSegment, second);
+  EXPECT_TRUE(first == second);
+}
+
+TEST_F(MainMenuTest, KeysTypedWhileDrawingAreDiscarded) {
+  StartUp(true);
+  machine().Type("1");
+  machine().TypeAt(kLater, Key::Char('2'));
+  MainMenu();
+  EXPECT_EQ(menuChoice, 2);
+  EXPECT_EQ(Clicks(machine().ToneLog()), 0);
+}
+
+TEST_F(MainMenuTest, EachRejectedKeyClicksOnceAndChangesNothing) {
+  const Key rejected[] = {Key::Char('3'),     Key::Char('a'),      Key::Char(kEscape),
+                          Key::Extended(kF1), Key::Extended(kUp),  Key::Char('0'),
+                          Key::Char(kEnter),  Key::Extended(kPgDn)};
+  for (const Key& key : rejected) {
+    StartUp(true);
+    machine().TypeAt(kLater, key);
+    EXPECT_THROW(MainMenu(), KeysExhausted);
+    ScreenCells waiting{};
+    ReadScreenCells(kColorSegment, waiting);
+    machine().ClearToneLog();
+
+    StartUp(true);
+    machine().TypeAt(kLater, key);
+    machine().TypeAt(kLater + 10, Key::Char('1'));
+    MainMenu();
+    EXPECT_EQ(menuChoice, 1);
+    EXPECT_EQ(Clicks(machine().ToneLog()), 1) << "key code " << int(key.code);
+    EXPECT_EQ(machine().ToneLog().size(), 1u);
+    ScreenCells after{};
+    ReadScreenCells(kColorSegment, after);
+    EXPECT_TRUE(after == waiting) << "key code " << int(key.code);
+  }
+}
+
+TEST_F(MainMenuTest, NineEndsOnABlankScreenAfterTheTonesHavePlayed) {
+  UseMachine(true);
+  machine().TypeAt(kLater, Key::Char('x'));
+  machine().TypeAt(kLater + 1, Key::Char('9'));
+  MainProgram();
+  EXPECT_EQ(quitProgram, 1);
+  EXPECT_EQ(machine().CloseCount(), 1);
+  for (int row = 1; row <= kRows; ++row) {
+    EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << row;
+    for (int column = 1; column <= kColumns; ++column)
+      ASSERT_EQ(ReadScreenAttr(row, column), 0x07) << row << "," << column;
+  }
+  EXPECT_EQ(CursorRow(), 1);
+  EXPECT_EQ(CursorColumn(), 1);
+  const Tone& click = machine().ToneLog().at(0);
+  EXPECT_GE(machine().FinishedTonesAt(), click.start + click.length) << "the click was cut off";
+}
+
+TEST_F(MainMenuTest, ErrorsAreTrappedAndTheProgramGoesOn) {
+  StartUp(true);
+  MoveCursor(30, 1);
+  EXPECT_EQ(errorCode, kErrorIllegalCall);
+  machine().TypeAt(kLater, Key::Char('9'));
+  MainMenu();
+  EXPECT_EQ(menuChoice, 9);
+}
+
+TEST_F(MainMenuTest, ACorruptStringStoreEndsTheProgram) {
+  StartUp(true);
+  EXPECT_EXIT(ErrorTrap(kErrorStringSpaceCorrupt), ::testing::ExitedWithCode(EXIT_FAILURE), "");
+}
+
+}  // namespace
