@@ -43,6 +43,8 @@ class HeadlessBackend : public Backend {
   int OpenCount() const { return opened_; }
   int CloseCount() const { return closed_; }
   int PresentCount() const { return presents_; }
+  // The cursor as last shown to the user.
+  const CursorState& ShownCursor() const { return shownCursor_; }
   SubTicks FinishedTonesAt() const { return finishedTonesAt_; }
 
   void Open() override { ++opened_; }
@@ -52,7 +54,10 @@ class HeadlessBackend : public Backend {
   void WaitUntil(SubTicks when) override;
   void Idle() override;
   std::optional<Key> NextKey() override;
-  void Present(const ScreenCells&, const CursorState&) override { ++presents_; }
+  void Present(const ScreenCells&, const CursorState& cursor) override {
+    ++presents_;
+    shownCursor_ = cursor;
+  }
   void SoundTone(const Tone& tone) override { tones_.push_back(tone); }
   void FinishTones() override { finishedTonesAt_ = now_; }
   std::optional<double> ForcedRandom() override;
@@ -71,5 +76,6 @@ class HeadlessBackend : public Backend {
   int opened_ = 0;
   int closed_ = 0;
   int presents_ = 0;
+  CursorState shownCursor_{};
   SubTicks finishedTonesAt_ = 0;
 };
