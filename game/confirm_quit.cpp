@@ -1,5 +1,8 @@
 #include "game/confirm_quit.h"
 
+#include <cstdint>
+#include <string>
+
 #include "screen/console.h"
 #include "screen/cp437.h"
 #include "screen/snapshot.h"

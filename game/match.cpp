@@ -23,7 +23,7 @@ void SetUpMatch() {
   otherPlayer = 2;
 }
 
-// One turn, an extra throw included. Returns whether the match goes on.
+// One turn, from the seeding to its end. Returns whether the match goes on.
 bool PlayTurn() {
   // Seeded every turn, so the dice follow the moment each throw is made.
   Randomize(TimerSeconds());
@@ -49,6 +49,7 @@ bool EndTurn() {
   MoveCursor(24, 4);
   PrintText(std::string(51, ' '));
   Delay(0.2);
+  // After an extra throw the current player is the thrower's opponent, who has not won.
   if (columnsWon[currentPlayer] >= kColumnsToWin) {
     ShowMatchWinner();
     return false;

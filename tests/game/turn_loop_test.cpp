@@ -153,6 +153,27 @@ TEST_F(TurnLoop, EscapeAtThePromptAndYesAbandonsToTheTitle) {
   EXPECT_EQ(RowText(24, 27, 52), " (C) 1990 TorvelikSoft NL ");
 }
 
+// An Escape typed while a turn ends is seen by the next turn's drain; the keys that come with
+// the answer are thrown away, a second Escape among them too.
+TEST_F(TurnLoop, EscapeBeforeATurnOpensTheDialogInTheDrain) {
+  machine().TypeAt(At(1), Key::Char('1'));
+  ForceDice(2, 3);
+  machine().TypeAt(At(70), Key::Char(kEscape));
+  machine().TypeAt(At(200), Key::Char('n'));
+  machine().TypeAt(At(200), Key::Char(kEscape));
+  machine().TypeAt(At(300), Key::Char('2'));
+  ForceDice(4, 5);
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(CountTones(200), 0);
+  EXPECT_EQ(columnHeight[2][4], 1);
+  EXPECT_EQ(columnHeight[2][5], 1);
+  EXPECT_EQ(ElapsedTicks(), 300 + 67 + 8 + 2);
+  EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
+}
+
 TEST_F(TurnLoop, KeysTypedDuringAThrowNeverBecomeTheNextChoice) {
   machine().TypeAt(At(1), Key::Char('2'));
   ForceDice(1, 4);
