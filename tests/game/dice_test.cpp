@@ -107,8 +107,7 @@ class RollWatcher : public HeadlessBackend {
 
 TEST_F(Dice, ValuesBeforeRattleThenDie1ATickBeforeDie2) {
   RollWatcher watcher;
-  AttachBackend(watcher);
-  InitDisplay();
+  UseOwnMachine(watcher);
   watcher.ForceRandom({(4 - 0.5) / 6, (2 - 0.5) / 6});
 
   RollDice();

@@ -23,6 +23,16 @@ class GameTest : public HeadlessTest {
     ResetGameState();
   }
 
+  // No console operation may fail in a game test.
+  void TearDown() override { EXPECT_TRUE(errors().empty()) << "first error " << errors().front(); }
+
+  // Runs the console on a machine of the test's own, with the display set up.
+  static void UseOwnMachine(HeadlessBackend& machine) {
+    AttachBackend(machine);
+    SetErrorHandler([](int number) { errors().push_back(number); });
+    InitDisplay();
+  }
+
   void UseDisplay(bool color) {
     UseMachine(color);
     InitDisplay();

@@ -224,7 +224,7 @@ class FrameRecorder : public HeadlessBackend {
 
 TEST_F(Stacking, BlinkBlockShowsSevenFramesWithAlternatingTones) {
   FrameRecorder recorder(20, 31);
-  AttachBackend(recorder);
+  UseOwnMachine(recorder);
   SetColor(14, 0);
 
   BlinkBlock(20, 31, "░"_cp437, 600, 900);

@@ -62,8 +62,7 @@ TEST_F(Throw, TimingMarkerAndExtraThrow) {
     SCOPED_TRACE(c.name);
     ResetGameState();
     ScreenRecorder recorder;
-    AttachBackend(recorder);
-    InitDisplay();
+    UseOwnMachine(recorder);
     columnHeight[1] = c.own;
     columnHeight[2] = c.opp;
     for (int p = 1; p <= 2; ++p)

@@ -85,8 +85,7 @@ TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
   for (int seed = 0; seed < 150; ++seed) {
     SCOPED_TRACE(testing::Message() << "start " << seed);
     WatchedMachine machine(HeadlessBackend::kNoon + static_cast<SubTicks>(seed) * 4099);
-    AttachBackend(machine);
-    InitDisplay();
+    UseOwnMachine(machine);
     ResetGameState();
     playerName = {"", kComputerName, kComputerName};
     machine.TypeAt(kFarFuture, Key::Char('x'));
