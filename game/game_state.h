@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The state of a match, shared by the routines of the game. Tables are indexed from 1 (player
+// 1..2, column 1..6, die 1..2); entry 0 is unused.
+
+// A stack that reaches this many blocks is full and its column is won.
+inline constexpr std::int16_t kFillLimit = 20;
+// The height recorded for the winner of a column in place of its blocks.
+inline constexpr std::int16_t kWonMark = 21;
+inline constexpr std::int16_t kColumnsToWin = 3;
+inline constexpr std::int16_t kColumnCount = 6;
+// The name that makes a player the computer's.
+inline constexpr const char* kComputerName = "COMPUTER";
+
+extern std::int16_t currentPlayer;
+extern std::int16_t otherPlayer;
+// Blocks 0..19 per player and column, or kWonMark for a column the player won.
+extern std::array<std::array<std::int16_t, kColumnCount + 1>, 3> columnHeight;
+extern std::array<std::int16_t, 3> columnsWon;
+extern std::array<std::string, 3> playerName;
+extern std::array<std::int16_t, 3> dice;
+extern std::int16_t chosenColumn;
+
+// Nobody stacks on a column once either player has filled it.
+bool ColumnOpen(int column);
+bool IsComputer(int player);

@@ -1,0 +1,54 @@
+#include "game/match_winner.h"
+
+#include <string>
+
+#include "game/board.h"
+#include "game/game_state.h"
+#include "screen/console.h"
+
+namespace {
+
+void BlinkWonStacks() {
+  const int player = currentPlayer;
+  for (int face = 1; face <= kColumnCount; ++face) {
+    if (columnHeight[player][face] <= kFillLimit) continue;
+    for (int row = 1; row <= 21; ++row) {
+      SetColor(PlayerColor(player) + 16, 0);
+      MoveCursor(row, StackScreenColumn(player, face));
+      PrintText(PlayerGlyph(player));
+    }
+  }
+}
+
+void PlaySiren() {
+  for (int round = 0; round < 3; ++round) {
+    for (int frequency = 100; frequency <= 1000; frequency += 20) PlayTone(frequency, 0.4);
+    for (int frequency = 1000; frequency >= 100; frequency -= 20) PlayTone(frequency, 0.4);
+  }
+}
+
+void ShowWinnerLine() {
+  const std::string& name = playerName[currentPlayer];
+  MoveCursor(24, 4);
+  SetColor(15, 0);
+  PrintText("WINNAAR:  ");
+  SetColor(PlayerColor(currentPlayer), 0);
+  PrintText(PlayerGlyph(currentPlayer));
+  SetColor(15, 0);
+  PrintText("  " + name + "  (Druk op een toets)" + std::string(17 - name.size(), ' '));
+}
+
+}  // namespace
+
+void ShowMatchWinner() {
+  BlinkWonStacks();
+  PlaySiren();
+  ShowWinnerLine();
+
+  // Keys pressed during the siren do not end the display; the next one does, whatever it is.
+  while (!ReadKey().IsEmpty()) {
+  }
+  while (ReadKey().IsEmpty()) {
+  }
+  SetColor(7, 0);
+}

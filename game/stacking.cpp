@@ -1,0 +1,65 @@
+#include "game/stacking.h"
+
+#include "game/board.h"
+#include "game/game_state.h"
+#include "game/key_drain.h"
+#include "screen/console.h"
+
+namespace {
+
+struct BlockTones {
+  int low;
+  int high;
+};
+
+constexpr BlockTones kDieBlockTones{500, 800};
+constexpr BlockTones kExtraBlockTones{600, 900};
+
+void AddBlock(int player, int face, BlockTones tones) {
+  const int height = ++columnHeight[player][face];
+  BlinkBlock(BlockScreenRow(height), StackScreenColumn(player, face), PlayerGlyph(player),
+             tones.low, tones.high);
+}
+
+void RecordWonColumn(int player, int face) {
+  ++columnsWon[player];
+  columnHeight[player][face] = kWonMark;
+  for (int tone = 0; tone < 7; ++tone) PlayTone(tone % 2 == 0 ? 800 : 1200, 2);
+  SetColor(15, 0);
+  const int stack = StackScreenColumn(player, face);
+  MoveCursor(1, stack - 1);
+  PrintText("*");
+  MoveCursor(1, stack + 1);
+  PrintText("*");
+  Delay(1);
+}
+
+}  // namespace
+
+void StackColumns(int chosenColumn) {
+  const int player = currentPlayer;
+  for (int die = 1; die <= 2; ++die) {
+    const int face = dice[die];
+    SetColor(PlayerColor(player), 0);
+    if (ColumnOpen(face)) AddBlock(player, face, kDieBlockTones);
+    DrainKeys();
+    // The fill limit is checked again: the die block may just have filled the column.
+    if (face == chosenColumn && ColumnOpen(face)) AddBlock(player, face, kExtraBlockTones);
+    DrainKeys();
+    if (columnHeight[player][face] == kFillLimit) {
+      RecordWonColumn(player, face);
+      if (columnsWon[player] == kColumnsToWin) return;
+    }
+    DrainKeys();
+  }
+}
+
+void BlinkBlock(int row, int column, const std::string& glyph, int lowTone, int highTone) {
+  for (int frame = 0; frame < 7; ++frame) {
+    const bool shown = frame % 2 == 0;
+    MoveCursor(row, column);
+    PrintText(shown ? glyph : std::string(" "));
+    if (frame < 6) PlayTone(shown ? lowTone : highTone, 1);
+    Delay(0.2);
+  }
+}

@@ -1,0 +1,157 @@
+#include "game/dice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+class Dice : public GameTest {
+ protected:
+  // The 3 by 3 pip grid of a die, "o" for a pip, "." for none, row by row.
+  static std::string Pips(int die) {
+    const int top = 13 + 6 * (die - 1);
+    std::string grid;
+    for (int row = top + 1; row <= top + 3; ++row) {
+      for (int column : {65, 68, 71}) grid += ReadScreenChar(row, column) == 254 ? 'o' : '.';
+      grid += '/';
+    }
+    return grid;
+  }
+};
+
+TEST_F(Dice, PipsOfEveryValue) {
+  const char* const kFaces[] = {"",
+                                ".../.o./.../",
+                                "o../.../..o/",
+                                "o../.o./..o/",
+                                "o.o/.../o.o/",
+                                "o.o/.o./o.o/",
+                                "o.o/o.o/o.o/"};
+  for (int value = 1; value <= 6; ++value) {
+    SCOPED_TRACE(value);
+    ForceDice(value, 7 - value);
+    ClearScreen();
+    RollDice();
+    EXPECT_EQ(dice[1], value);
+    EXPECT_EQ(dice[2], 7 - value);
+    EXPECT_EQ(Pips(1), kFaces[value]);
+    EXPECT_EQ(Pips(2), kFaces[7 - value]);
+  }
+}
+
+TEST_F(Dice, FramesAndPipsInSchemeColoursOnBothDisplays) {
+  struct DisplayCase {
+    bool color;
+    int foreground;
+    int background;
+  };
+  for (const DisplayCase& d : {DisplayCase{true, 15, 1}, DisplayCase{false, 15, 0}}) {
+    SCOPED_TRACE(d.color ? "colour" : "mono");
+    UseDisplay(d.color);
+    DrawBoard();
+    ForceDice(5, 5);
+    RollDice();
+    EXPECT_EQ(RowText(13, 63, 73), "┌─────────┐");
+    EXPECT_EQ(RowText(14, 63, 73), "│ ■     ■ │");
+    EXPECT_EQ(RowText(15, 63, 73), "│    ■    │");
+    EXPECT_EQ(RowText(17, 63, 73), "└─────────┘");
+    EXPECT_EQ(RowText(19, 63, 73), "┌─────────┐");
+    EXPECT_EQ(RowText(23, 63, 73), "└─────────┘");
+    const std::uint8_t attr = Attribute(d.foreground, d.background);
+    for (int row = 13; row <= 23; ++row)
+      for (int column = 63; column <= 73; ++column)
+        if (row != 18) {
+          EXPECT_EQ(ReadScreenAttr(row, column), attr) << row << "," << column;
+        }
+    EXPECT_EQ(RowText(18, 59, 77), std::string(19, ' '));
+  }
+}
+
+// New frames wipe the pips of the last throw.
+TEST_F(Dice, NewThrowWipesOldPips) {
+  ForceDice(6, 6);
+  RollDice();
+  ForceDice(1, 1);
+  RollDice();
+  EXPECT_EQ(Pips(1), ".../.o./.../");
+  EXPECT_EQ(Pips(2), ".../.o./.../");
+}
+
+// Watches the moments the dice are decided and drawn.
+class RollWatcher : public HeadlessBackend {
+ public:
+  void SoundTone(const Tone& tone) override {
+    if (ToneLog().empty()) {
+      diceAtRattle = {dice[1], dice[2]};
+      pipsAtRattle = ReadScreenChar(14, 65) == 254 || ReadScreenChar(20, 65) == 254;
+    }
+    HeadlessBackend::SoundTone(tone);
+  }
+  void WaitUntil(SubTicks when) override {
+    shown.push_back({Now(), ReadScreenChar(14, 65) == 254, ReadScreenChar(20, 65) == 254});
+    HeadlessBackend::WaitUntil(when);
+  }
+  std::array<int, 2> diceAtRattle{};
+  bool pipsAtRattle = true;
+  struct Shown {
+    SubTicks at;
+    bool die1;
+    bool die2;
+  };
+  std::vector<Shown> shown;
+};
+
+TEST_F(Dice, ValuesBeforeRattleThenDie1ATickBeforeDie2) {
+  RollWatcher watcher;
+  UseOwnMachine(watcher);
+  watcher.ForceRandom({(4 - 0.5) / 6, (2 - 0.5) / 6});
+
+  RollDice();
+
+  EXPECT_EQ(watcher.diceAtRattle, (std::array<int, 2>{4, 2}));
+  EXPECT_FALSE(watcher.pipsAtRattle);
+  // The rattle: three clicks, each with a silent tick after it.
+  ASSERT_EQ(watcher.ToneLog().size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(watcher.ToneLog()[i].frequency, i % 2 == 0 ? 99 : kSilentFrequency);
+    EXPECT_EQ(watcher.ToneLog()[i].length, i % 2 == 0 ? 3u : 32u);
+  }
+  // Two waits of one tick: before the first die's pips and before the second's.
+  ASSERT_EQ(watcher.shown.size(), 2u);
+  EXPECT_FALSE(watcher.shown[0].die1);
+  EXPECT_TRUE(watcher.shown[1].die1);
+  EXPECT_FALSE(watcher.shown[1].die2);
+  EXPECT_EQ(watcher.Now() - HeadlessBackend::kNoon, 2u * kSubTicksPerTick);
+  EXPECT_EQ(ReadScreenChar(20, 65), 254);
+}
+
+// Only the first pending key is looked at: an Escape behind another key is left for later.
+TEST_F(Dice, ReadsOnePendingKey) {
+  machine().Type({Key::Char('x'), Key::Char(kEscape)});
+  ForceDice(3, 3);
+  RollDice();
+  EXPECT_EQ(machine().KeysLeft(), 1u);
+  EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
+}
+
+TEST_F(Dice, EscapeAsksToAbandonAndTheThrowStands) {
+  DrawBoard();
+  machine().Type({Key::Char(kEscape)});
+  machine().TypeAt(At(100), Key::Char('n'));
+  ForceDice(2, 6);
+  RollDice();
+  // The dialog held the throw until its answer came.
+  EXPECT_EQ(ElapsedTicks(), 100.0);
+  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(dice[1], 2);
+  EXPECT_EQ(dice[2], 6);
+  EXPECT_EQ(RowText(14, 58, 78), "║    │ ■       │    ║");
+  EXPECT_EQ(RowText(22, 58, 78), "║    │ ■     ■ │    ║");
+  EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
+}
+
+}  // namespace

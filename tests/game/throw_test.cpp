@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/turn.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+using Heights = std::array<std::int16_t, 7>;  // columns 1..6; entry 0 unused
+
+// Ticks of a throw: 0.3 s marker pause (5), the two dice 0.08 s apart (1 + 1), seven 0.2 s
+// pauses per block (28), 1 s per won column (18), 0.2 s before the marker goes (4), and 1 s
+// for the extra-throw message (18).
+int ThrowTicks(int blocks, int wins, bool extra) {
+  return 5 + 1 + 1 + 28 * blocks + 18 * wins + 4 + (extra ? 18 : 0);
+}
+
+// Keeps the screen as it was at each moment the program started to wait.
+class ScreenRecorder : public HeadlessBackend {
+ public:
+  void WaitUntil(SubTicks when) override {
+    ScreenCells cells;
+    ReadScreenCells(kColorSegment, cells);
+    screens.push_back(cells);
+    HeadlessBackend::WaitUntil(when);
+  }
+  std::vector<ScreenCells> screens;
+};
+
+class Throw : public GameTest {};
+
+TEST_F(Throw, TimingMarkerAndExtraThrow) {
+  struct ThrowCase {
+    const char* name;
+    Heights own;
+    Heights opp;
+    int die1;
+    int die2;
+    int chosen;
+    int blocks;
+    int wins;
+    bool extra;
+  };
+  const ThrowCase cases[] = {
+      {"no hit", {}, {}, 2, 5, 3, 2, 0, false},
+      {"hit on die 2", {}, {}, 2, 5, 5, 3, 0, true},
+      {"doubles on the chosen column: one extra throw", {}, {}, 4, 4, 4, 4, 0, true},
+      {"chosen column closed still earns it",
+       {0, 0, 0, 0, 0, 0, 9},
+       {0, 0, 0, 0, 0, 0, 21},
+       6,
+       1,
+       6,
+       1,
+       0,
+       true},
+      {"the winning throw earns none", {0, 21, 0, 19, 0, 21, 0}, {}, 3, 3, 3, 1, 1, false},
+  };
+  for (const ThrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameState();
+    ScreenRecorder recorder;
+    UseOwnMachine(recorder);
+    columnHeight[1] = c.own;
+    columnHeight[2] = c.opp;
+    for (int p = 1; p <= 2; ++p)
+      for (int face = 1; face <= 6; ++face) columnsWon[p] += columnHeight[p][face] == kWonMark;
+    DrawBoard();
+    recorder.ForceRandom({(c.die1 - 0.5) / 6, (c.die2 - 0.5) / 6});
+
+    PlayThrow(c.chosen);
+
+    EXPECT_EQ(recorder.Now() - HeadlessBackend::kNoon,
+              static_cast<SubTicks>(ThrowTicks(c.blocks, c.wins, c.extra)) * kSubTicksPerTick);
+    // During the throw a blinking white star stands under the chosen face; afterwards it is gone.
+    ASSERT_FALSE(recorder.screens.empty());
+    EXPECT_EQ(recorder.screens.front()[CellIndex(22, 8 * c.chosen)], (Cell{'*', Attribute(31, 0)}));
+    EXPECT_EQ(RowText(22, 1, 55), std::string(55, ' '));
+
+    std::vector<int> tune;
+    for (const Tone& t : recorder.ToneLog())
+      if (t.frequency >= 200 && t.frequency <= 400 && t.frequency % 50 == 0 && t.length == 64)
+        tune.push_back(t.frequency);
+    const std::vector<int> risingTune{200, 250, 300, 350, 400};
+    EXPECT_EQ(tune, c.extra ? risingTune : std::vector<int>());
+    EXPECT_EQ(RowText(24, 18, 53),
+              c.extra ? " Nog een keer gooien!!!             " : std::string(36, ' '));
+    // The extra throw hands the turn to the opponent, so that ending the turn hands it back.
+    EXPECT_EQ(currentPlayer, c.extra ? 2 : 1);
+    EXPECT_EQ(otherPlayer, c.extra ? 1 : 2);
+  }
+}
+
+TEST_F(Throw, EndTurnClearsTheStatusRowAndPassesTheTurn) {
+  DrawBoard();
+  MoveCursor(24, 4);
+  PrintText(std::string(51, 'x'));
+  EXPECT_TRUE(EndTurn());
+  EXPECT_EQ(RowText(24, 1, 55), "║" + std::string(53, ' ') + "║");
+  EXPECT_EQ(currentPlayer, 2);
+  EXPECT_EQ(otherPlayer, 1);
+  EXPECT_EQ(ElapsedTicks(), 8.0);
+}
+
+// Escape during a blink is seen at the next drain; after "no" the stacking goes on in the
+// player's colour, and the keys typed with the Escape are gone.
+TEST_F(Throw, EscapeDuringStackingOpensTheDialogBetweenBlocks) {
+  currentPlayer = 2;
+  otherPlayer = 1;
+  DrawBoard();
+  ForceDice(2, 5);
+  // The first block blinks from tick 7 to tick 35.
+  machine().TypeAt(At(10), Key::Char(kEscape));
+  machine().TypeAt(At(11), Key::Char('3'));
+  machine().TypeAt(At(300), Key::Char('n'));
+
+  PlayThrow(1);
+
+  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(columnHeight[2][2], 1);
+  EXPECT_EQ(columnHeight[2][5], 1);
+  for (int face : {2, 5}) {
+    EXPECT_EQ(RowText(20, StackScreenColumn(2, face), StackScreenColumn(2, face)), "█");
+    EXPECT_EQ(Foreground(20, StackScreenColumn(2, face)), 4);
+  }
+  EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
+  EXPECT_EQ(CountTones(200), 0);
+  // The dialog waited from the end of the first block until its answer.
+  EXPECT_EQ(ElapsedTicks(), 300 + 28 + 4);
+}
+
+}  // namespace

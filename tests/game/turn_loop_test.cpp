@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/match.h"
+#include "game/match_winner.h"
+#include "shell/main_program.h"
+#include "tests/game/game_fixture.h"
+
+namespace {
+
+constexpr double kFirstPrompt = 2;  // the turn start's 0.1 s pause
+
+class TurnLoop : public GameTest {
+ protected:
+  // The status row from the glyph to the end of the message.
+  static std::string StatusRow() { return RowText(24, 4, 53); }
+
+  static std::string Prompt(const std::string& glyph, const std::string& nameAndDots) {
+    return glyph + "  " + nameAndDots + " Maak Uw keuze (1-6)                ";
+  }
+
+  static bool DicePanelEmpty() {
+    for (int row = 12; row <= 24; ++row)
+      if (RowText(row, 59, 77) != std::string(19, ' ')) return false;
+    return true;
+  }
+
+  std::vector<SubTicks> BannerBeeps() {
+    std::vector<SubTicks> starts;
+    for (const Tone& t : machine().ToneLog())
+      if (t.frequency == 400 && t.length == 13) starts.push_back(t.start);
+    return starts;
+  }
+};
+
+TEST_F(TurnLoop, NewMatchStartsEmptyWithPlayerOne) {
+  columnHeight[1] = {0, 21, 5, 21, 0, 0, 0};
+  columnHeight[2] = {0, 3, 21, 4, 19, 0, 0};
+  columnsWon = {0, 2, 1};
+  currentPlayer = 2;
+  otherPlayer = 1;
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  for (int p = 1; p <= 2; ++p)
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(columnHeight[p][c], 0);
+  EXPECT_EQ(columnsWon[1], 0);
+  EXPECT_EQ(columnsWon[2], 0);
+  EXPECT_EQ(currentPlayer, 1);
+  EXPECT_EQ(otherPlayer, 2);
+  EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
+  EXPECT_EQ(Foreground(24, 4), 14);
+  EXPECT_EQ(Foreground(24, 7), 7);
+  EXPECT_EQ(Foreground(24, 18), 15);
+  EXPECT_EQ(BannerBeeps(), std::vector<SubTicks>{At(kFirstPrompt)});
+  EXPECT_EQ(ElapsedTicks(), kFirstPrompt);
+}
+
+TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
+  playerName[2] = "Speler 2";
+  machine().TypeAt(At(1), Key::Char('1'));
+  ForceDice(2, 3);
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  EXPECT_EQ(StatusRow(), Prompt("█", "Speler 2..."));
+  EXPECT_EQ(Foreground(24, 4), 4);
+  const SubTicks secondTurn = At(kFirstPrompt + 67 + 8 + 2);
+  EXPECT_EQ(ElapsedTicks(), kFirstPrompt + 67 + 8 + 2);
+  std::vector<Tone> banner(machine().ToneLog().end() - 3, machine().ToneLog().end());
+  EXPECT_EQ(banner, (std::vector<Tone>{{400, secondTurn, 13},
+                                       {kSilentFrequency, secondTurn + 13, 38},
+                                       {400, secondTurn + 51, 13}}));
+}
+
+// After an extra throw the same player gets a whole new turn start: the keys typed meanwhile
+// are drained, the dice panel is emptied and the banner beeps again.
+TEST_F(TurnLoop, ExtraThrowRepeatsTheTurnStart) {
+  machine().TypeAt(At(1), Key::Char('3'));
+  ForceDice(3, 5);
+  // Typed while "Nog een keer gooien!!!" shows: only the turn start's drain can catch it.
+  machine().TypeAt(At(100), Key::Char('6'));
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  const double secondTurn = kFirstPrompt + 113 + 8;
+  EXPECT_EQ(ElapsedTicks(), secondTurn + 2);
+  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
+  EXPECT_TRUE(DicePanelEmpty());
+  EXPECT_EQ(BannerBeeps(), (std::vector<SubTicks>{At(kFirstPrompt), At(secondTurn + 2)}));
+  EXPECT_EQ(columnHeight[1][3], 2);
+  EXPECT_EQ(columnHeight[1][5], 1);
+  EXPECT_EQ(columnHeight[1][6], 0);
+  EXPECT_EQ(currentPlayer, 1);
+}
+
+// Every turn seeds the dice from the clock at its start, extra throws included.
+TEST_F(TurnLoop, EachTurnSeedsFromTheClock) {
+  machine().TypeAt(At(1), Key::Char('3'));
+  ForceDice(3, 5);
+  machine().TypeAt(At(200), Key::Char('1'));
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  const int secondTurn = 2 + 113 + 8;
+  Randomize(static_cast<double>(kTicksPerDay / 2 + secondTurn) * kSecondsPerTick);
+  const int die1 = 1 + static_cast<int>(6 * Random());
+  const int die2 = 1 + static_cast<int>(6 * Random());
+  EXPECT_EQ(dice[1], die1);
+  EXPECT_EQ(dice[2], die2);
+}
+
+TEST_F(TurnLoop, PromptRejectsOtherKeysWithAClick) {
+  int at = 1;
+  for (Key key : {Key::Char('0'), Key::Char('7'), Key::Char('9'), Key::Char('a'), Key::Char('A'),
+                  Key::Char(' '), Key::Char(kEnter), Key::Extended(kF1), Key::Extended(kHome)})
+    machine().TypeAt(At(at++), key);
+  machine().TypeAt(At(20), Key::Char('4'));
+  ForceDice(1, 2);
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  EXPECT_EQ(CountTones(200), 9);
+  EXPECT_EQ(chosenColumn, 4);
+  EXPECT_EQ(columnHeight[1][1], 1);
+  EXPECT_EQ(columnHeight[1][2], 1);
+  EXPECT_EQ(StatusRow(), Prompt("█", "Bert......."));
+}
+
+TEST_F(TurnLoop, EscapeAtThePromptAndNoKeepsThePrompt) {
+  machine().TypeAt(At(1), Key::Char(kEscape));
+  machine().TypeAt(At(50), Key::Char('N'));
+  machine().TypeAt(At(60), Key::Char('6'));
+  ForceDice(2, 2);
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  EXPECT_EQ(chosenColumn, 6);
+  EXPECT_EQ(columnHeight[1][2], 2);
+  EXPECT_EQ(CountTones(200), 0);
+  EXPECT_EQ(ElapsedTicks(), 60 + 67 + 8 + 2);
+}
+
+TEST_F(TurnLoop, EscapeAtThePromptAndYesAbandonsToTheTitle) {
+  machine().TypeAt(At(1), Key::Char(kEscape));
+  machine().TypeAt(At(50), Key::Char('j'));
+
+  EXPECT_THROW(PlayMatch(), AbandonToMenu);
+
+  EXPECT_EQ(RowText(1, 1, 3), "░░░");
+  EXPECT_EQ(RowText(24, 27, 52), " (C) 1990 TorvelikSoft NL ");
+}
+
+// An Escape typed while a turn ends is seen by the next turn's drain; the keys that come with
+// the answer are thrown away, a second Escape among them too.
+TEST_F(TurnLoop, EscapeBeforeATurnOpensTheDialogInTheDrain) {
+  machine().TypeAt(At(1), Key::Char('1'));
+  ForceDice(2, 3);
+  machine().TypeAt(At(70), Key::Char(kEscape));
+  machine().TypeAt(At(200), Key::Char('n'));
+  machine().TypeAt(At(200), Key::Char(kEscape));
+  machine().TypeAt(At(300), Key::Char('2'));
+  ForceDice(4, 5);
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(CountTones(200), 0);
+  EXPECT_EQ(columnHeight[2][4], 1);
+  EXPECT_EQ(columnHeight[2][5], 1);
+  EXPECT_EQ(ElapsedTicks(), 300 + 67 + 8 + 2);
+  EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
+}
+
+TEST_F(TurnLoop, KeysTypedDuringAThrowNeverBecomeTheNextChoice) {
+  machine().TypeAt(At(1), Key::Char('2'));
+  ForceDice(1, 4);
+  // During the marker pause, the rattle, a blink and the pause after the blocks.
+  for (double at : {4.0, 8.0, 20.0, 45.0, 66.0}) machine().TypeAt(At(at), Key::Char('5'));
+
+  EXPECT_THROW(PlayMatch(), KeysExhausted);
+
+  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(CountTones(200), 0);
+  EXPECT_EQ(StatusRow(), Prompt("█", "Bert......."));
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(columnHeight[2][c], 0);
+}
+
+class WinnerDisplay : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    columnHeight[1] = {0, 4, 21, 19, 0, 0, 0};
+    columnHeight[2] = {0, 21, 6, 21, 0, 21, 0};
+    columnsWon = {0, 1, 3};
+    currentPlayer = 2;
+    otherPlayer = 1;
+    DrawBoard();
+    DrawStacks();
+  }
+};
+
+TEST_F(WinnerDisplay, BlinksTheWonStacksSoundsTheSirenAndWaitsForAnyKey) {
+  // Typed during the siren: not the key that ends the display.
+  machine().TypeAt(At(1), Key::Char('x'));
+  machine().TypeAt(At(500), Key::Char(kEscape));
+
+  ShowMatchWinner();
+
+  EXPECT_EQ(ElapsedTicks(), 500.0);
+  for (int face = 1; face <= 6; ++face) {
+    const bool won = face == 1 || face == 3 || face == 5;
+    for (int row = 1; row <= 21; ++row) {
+      SCOPED_TRACE(testing::Message() << "face " << face << " row " << row);
+      if (won) {
+        EXPECT_EQ(CellText(row, 8 * face + 1), "█");
+        EXPECT_EQ(ReadScreenAttr(row, 8 * face + 1), Attribute(20, 0));
+      } else {
+        EXPECT_FALSE(Blinking(row, 8 * face + 1));
+      }
+      EXPECT_FALSE(Blinking(row, 8 * face - 1));
+    }
+  }
+  // The loser's won column stays as it was.
+  EXPECT_EQ(CellText(1, 15), "░");
+  EXPECT_EQ(CellText(21, 16), "2");
+
+  EXPECT_EQ(RowText(24, 1, 55),
+            "║  WINNAAR:  █  Bert  (Druk op een toets)" + std::string(13, ' ') + "║");
+  EXPECT_EQ(Foreground(24, 14), 4);
+  EXPECT_EQ(Foreground(24, 17), 15);
+
+  const auto& tones = machine().ToneLog();
+  ASSERT_EQ(tones.size(), 276u);
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    const int step = static_cast<int>(i % 92);
+    EXPECT_EQ(tones[i].frequency, step < 46 ? 100 + 20 * step : 1000 - 20 * (step - 46));
+    EXPECT_EQ(tones[i].length, 13u);
+  }
+  // Back to light grey for whatever comes next.
+  MoveCursor(22, 60);
+  PrintText("x");
+  EXPECT_EQ(ReadScreenAttr(22, 60), Attribute(7, 0));
+}
+
+TEST_F(WinnerDisplay, AnEightLetterNameFillsTheLineExactly) {
+  playerName[2] = kComputerName;
+  EXPECT_THROW(ShowMatchWinner(), KeysExhausted);
+  EXPECT_EQ(RowText(24, 1, 55),
+            "║  WINNAAR:  █  COMPUTER  (Druk op een toets)" + std::string(9, ' ') + "║");
+}
+
+}  // namespace
