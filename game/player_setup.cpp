@@ -1,9 +1,81 @@
 #include "game/player_setup.h"
 
 #include "game/game_state.h"
+#include "screen/console.h"
+#include "screen/edit_field.h"
+#include "shell/display.h"
+#include "shell/main_program.h"
 
-// Until the set-up questions exist, the computer plays both sides.
+namespace {
+
+constexpr int kNameWidth = 8;
+constexpr int kNameColumn = 46;
+
+Key Capitalized(Key key) {
+  if (key.kind == Key::Kind::Char && key.code >= 'a' && key.code <= 'z') key.code -= 'a' - 'A';
+  return key;
+}
+
+// The answer to "COMPUTER? (J/N)": true for J.
+bool AskComputer() {
+  while (!ReadKey().IsEmpty()) {
+  }
+  for (;;) {
+    const Key key = Capitalized(ReadKey());
+    if (key.IsChar(kEscape)) throw AbandonToMenu{};
+    if (key.IsChar('J')) return true;
+    if (key.IsChar('N')) return false;
+    if (!key.IsEmpty()) ClickSound();
+  }
+}
+
+void SetUpPlayer(int player) {
+  const int row = 2 * player + 12;
+  const std::string speler = "Speler " + std::to_string(player);
+
+  SetSchemeColor(1);
+  MoveCursor(row, 20);
+  PrintText(speler + ": ............... COMPUTER? (J/N)");
+  const bool computer = AskComputer();
+  MoveCursor(row, 20);
+  PrintText(std::string(50, ' '));
+
+  if (computer) {
+    playerName[player] = kComputerName;
+    MoveCursor(row, 20);
+    PrintText(speler + ": ............... ");
+    SetColor(0, 7);
+    MoveCursor(row, kNameColumn);
+    PrintText(kComputerName);
+    return;
+  }
+
+  MoveCursor(row, 20);
+  PrintText(speler + ": Wat is Uw naam? ");
+  SetColor(0, 7);
+  std::string name = EditField(kNameWidth, "");
+  if (name == std::string(kNameWidth, ' ')) {
+    name = speler;
+    MoveCursor(row, kNameColumn);
+    PrintText(name);
+  }
+  playerName[player] = name;
+  TrimRight(playerName[player]);
+}
+
+}  // namespace
+
 void SetupPlayers() {
-  playerName[1] = kComputerName;
-  playerName[2] = kComputerName;
+  SetSchemeColor(1);
+  for (int row = 11; row <= 22; ++row) {
+    MoveCursor(row, 5);
+    PrintText(std::string(71, ' '));
+  }
+  SetUpPlayer(1);
+  SetUpPlayer(2);
+  Delay(1);
+}
+
+void TrimRight(std::string& s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
 }

@@ -129,6 +129,8 @@ TEST_F(WholeMatch, WinnerScreen) {
 // Menu choice 1 plays a match between two computers and comes back to the menu.
 TEST_F(WholeMatch, MenuChoiceOnePlaysAMatch) {
   machine().TypeAt(At(1), Key::Char('1'));
+  machine().TypeAt(At(2), Key::Char('j'));
+  machine().TypeAt(At(3), Key::Char('J'));
   machine().TypeAt(kFarFuture, Key::Char(' '));
   machine().TypeAt(kFarFuture + 1, Key::Char('9'));
 
