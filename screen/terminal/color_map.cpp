@@ -40,6 +40,11 @@ CellLook LookOf(std::uint8_t attribute, bool blinkHidden, Palette palette) {
   look.bold = palette == Palette::Colors8 && (foreground & kBright) != 0;
   // Dark grey on black still shows in 16 colours; in 8 it is bold black, shown as is.
   look.blank = foreground == background;
+  // A bright colour on its own dark one has no pair of its own in 8 colours: nearest is white.
+  if (!look.blank && look.foreground == look.background) {
+    look.foreground = COLOR_WHITE;
+    look.bold = false;
+  }
   if (look.blank) {
     look.foreground = CursesColor(7, palette);
     look.bold = false;

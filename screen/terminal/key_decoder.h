@@ -23,6 +23,7 @@ struct InputEvent {
   enum class Kind : std::uint8_t { Nothing, Key, Interrupt, Suspend, Resize };
   Kind kind = Kind::Nothing;
   Key key{};
+  constexpr bool operator==(const InputEvent&) const = default;
 };
 
 // Turns terminal input into PC keys. curses already resolves the escape sequences the terminal

@@ -230,7 +230,7 @@ void TerminalBackend::ReadInput() {
         Suspend();
         break;
       case InputEvent::Kind::Resize:
-        Resize();
+        Resized();
         break;
     }
   }
@@ -254,10 +254,14 @@ void TerminalBackend::HandleSignal(int signal) {
   }
 }
 
+// curses answers with a KEY_RESIZE in the input when the size has really changed.
 void TerminalBackend::Resize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
+}
+
+void TerminalBackend::Resized() {
   FollowSize();
   painter_->Repaint();
 }
@@ -286,8 +290,9 @@ void TerminalBackend::Suspend() {
   SetTitle();
   reset_prog_mode();
   clock_->Release(Monotonic::now());
+  sound_.Hold(false);
   Resize();
-  sound_.Hold(clock_->Held());
+  Resized();
 }
 
 void TerminalBackend::UpdateBlink(Monotonic::time_point now) {

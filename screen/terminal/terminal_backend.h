@@ -53,6 +53,7 @@ class TerminalBackend : public Backend {
   void ReadInput();
   void HandleSignal(int signal);
   void Resize();
+  void Resized();
   void Suspend();
   void FollowSize();
   void UpdateBlink(Monotonic::time_point now);
