@@ -11,8 +11,9 @@ namespace {
 
 constexpr unsigned kSampleRate = 48000;
 constexpr unsigned kLatencyMicroseconds = 50000;
-// Written in slices of 10 ms, so that a hold or a stop takes effect soon.
-constexpr long kSliceFrames = kSampleRate / 100;
+static_assert(kSliceFrames == kSampleRate / 100);
+// The device's buffer, and a slice more.
+constexpr long kPaddingFrames = kSampleRate * kLatencyMicroseconds / 1'000'000 + kSliceFrames;
 // A pause longer than this between two tones starts the timeline afresh.
 constexpr SubTicks kLongestGap = 2 * kSubTicksPerTick;
 
@@ -157,6 +158,21 @@ void SoundSink::PlayQueue(std::unique_lock<std::mutex>& lock) {
       return;
     }
     written += count;
+  }
+  PadWithSilence(lock, slice);
+}
+
+// Silence behind the last tone carries all of it out of the device's buffer before the device
+// runs dry; a tone that comes meanwhile is played at once.
+void SoundSink::PadWithSilence(std::unique_lock<std::mutex>& lock,
+                               std::array<std::int16_t, kSliceFrames>& slice) {
+  slice.fill(0);
+  for (long padded = 0; padded < kPaddingFrames && queue_.empty() && !stopping_ && !held_;
+       padded += kSliceFrames) {
+    lock.unlock();
+    const bool ok = Write(slice.data(), kSliceFrames);
+    lock.lock();
+    if (!ok) return;
   }
 }
 

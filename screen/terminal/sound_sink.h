@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -8,6 +10,9 @@
 #include <thread>
 
 #include "screen/backend.h"
+
+// Written to the device in slices of 10 ms, so that a hold or a stop takes effect soon.
+inline constexpr long kSliceFrames = 480;
 
 // Plays the queued tones on the sound device, back to back, from a thread of its own. Without a
 // usable device the game stays silent; Trouble() then says why.
@@ -33,6 +38,8 @@ class SoundSink {
   void Run();
   bool Open();
   void PlayQueue(std::unique_lock<std::mutex>& lock);
+  void PadWithSilence(std::unique_lock<std::mutex>& lock,
+                      std::array<std::int16_t, kSliceFrames>& slice);
   bool Write(const std::int16_t* samples, long frames);
 
   int speed_;
