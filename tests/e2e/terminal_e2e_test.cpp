@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -17,6 +19,8 @@
 namespace {
 
 const std::string kBinary = TORVELIK_BINARY;
+// The title screen with a blinking marker at row 22, column 8, and a blinking stack in column 7.
+const std::string kBlinkScreen = TORVELIK_BLINK_SCREEN;
 
 // Terminal colour numbers (red-green-blue order, as tmux reports them).
 constexpr int kRed = 1;
@@ -25,6 +29,15 @@ constexpr int kBrightWhite = 15;
 
 // The click of a rejected key: 200 Hz for 2 clock ticks, in frames at 48 kHz.
 constexpr std::size_t kClickFrames = 5273;
+
+bool WaitForFrames(const std::function<std::size_t()>& frames, std::size_t count) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (frames() < count) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 
 // The sound device of these tests: a file that collects the samples the game plays.
 class ToneRecorder {
@@ -96,6 +109,26 @@ TEST(EndToEnd, MenuAtItsCellsInItsColours) {
     EXPECT_EQ(image.At(1, 1).background, c.borderBackground);
     EXPECT_EQ(image.Text(24, 27, 26).front(), ' ');
     EXPECT_EQ(image.Text(25, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
+    EXPECT_EQ(tmux.Format("#{pane_title}"), "TORVELIK");
+  }
+}
+
+// Many terminals ignore the blink attribute; the game blinks its cells itself.
+TEST(EndToEnd, BlinkingCellsBlinkInTheTerminal) {
+  for (const char* term : {"tmux-256color", "xterm-256color", "xterm"}) {
+    SCOPED_TRACE(term);
+    TmuxSession tmux(80, 25, "env TERM=" + std::string(term) + " " + kBlinkScreen);
+    const auto marker = [](const std::string& shown) {
+      return [shown](const PaneImage& image) {
+        return image.Text(22, 8, 1) == shown && image.Text(21, 7, 1) == (shown == "*" ? "░" : " ");
+      };
+    };
+    ASSERT_TRUE(tmux.WaitForImage(marker("*"))) << tmux.Text();
+    ASSERT_TRUE(tmux.WaitForImage(marker(" "))) << tmux.Text();
+    ASSERT_TRUE(tmux.WaitForImage(marker("*"))) << tmux.Text();
+    // The cells around stay as they are.
+    EXPECT_EQ(tmux.Image().Text(22, 1, 4), "░░░║");
   }
 }
 
@@ -112,12 +145,24 @@ TEST(EndToEnd, RejectedKeysClickAndChangeNothing) {
     tmux.SendKeys({key});
     ++clicks;
     // One click each; the next key only once it is heard, so that Escape stands alone.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (recorder.SoundingFrames() < clicks * kClickFrames &&
-           std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WaitForFrames([&] { return recorder.SoundingFrames(); }, clicks * kClickFrames);
     EXPECT_EQ(recorder.SoundingFrames(), clicks * kClickFrames) << "after " << key;
     EXPECT_EQ(tmux.Text(), menu) << "after " << key;
+  }
+}
+
+TEST(EndToEnd, SpeedShortensTones) {
+  for (const int speed : {2, 4}) {
+    const ToneRecorder recorder;
+    TmuxSession tmux(80, 25, Game("tmux-256color", "--speed " + std::to_string(speed)),
+                     {recorder.Environment()});
+    ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+    tmux.SendKeys({"3"});
+    // Two clock ticks of 1/18.2065 s, a speedth as long, at 48 kHz.
+    const auto frames =
+        static_cast<std::size_t>(std::lround(2 / 18.20648193359375 / speed * 48000));
+    EXPECT_TRUE(WaitForFrames([&] { return recorder.SoundingFrames(); }, frames));
+    EXPECT_EQ(recorder.SoundingFrames(), frames) << "speed " << speed;
   }
 }
 
