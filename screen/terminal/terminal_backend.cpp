@@ -19,6 +19,8 @@ namespace {
 
 // The PC keyboard buffer holds 15 keys; further keys are lost.
 constexpr std::size_t kKeyBufferSize = 15;
+// Far more than a key drain reads, far fewer than a polling loop reads in a clock tick.
+constexpr int kEmptyReadsOfAPollingLoop = 64;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
 // A lone Escape must arrive at once; a user's own ESCDELAY is kept.
@@ -168,6 +170,9 @@ std::optional<Key> TerminalBackend::NextKey() {
   ReadInput();
   // A window too small to play in stops the game, key reading included.
   if (!painter_->Fits()) Wait(Now());
+  // At high speeds the clock moves on between two polls, so the console never sees the same
+  // instant twice and never idles; a long run of empty reads is a polling loop all the same.
+  if (keys_.empty() && ++emptyReads_ >= kEmptyReadsOfAPollingLoop) Wait(std::nullopt);
   if (keys_.empty()) return std::nullopt;
   const Key key = keys_.front();
   keys_.pop_front();
@@ -190,6 +195,7 @@ void TerminalBackend::FinishTones() {
 
 void TerminalBackend::Wait(std::optional<SubTicks> until) {
   if (!open_) return;
+  emptyReads_ = 0;
   while (true) {
     while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
     ReadInput();

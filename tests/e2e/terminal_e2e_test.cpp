@@ -266,6 +266,24 @@ TEST(EndToEnd, InterruptsAndSignalsLeaveTheTerminalRestored) {
   }
 }
 
+TEST(EndToEnd, CtrlZSuspendsWithTheTerminalRestoredAndResumesRedrawn) {
+  ShellSession shell;
+  TmuxSession& tmux = shell.tmux();
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  tmux.SendKeys({"C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  tmux.SendText("clear; fg");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
+  const int pid = shell.GamePid();
+  tmux.SendKeys({"9"});
+  ASSERT_TRUE(ShellSession::Ended(pid));
+  shell.ExpectRestored();
+}
+
 TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
   TmuxSession tmux(80, 25, Game("tmux-256color"));
   ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
