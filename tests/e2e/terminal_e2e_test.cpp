@@ -114,6 +114,27 @@ TEST(EndToEnd, MenuAtItsCellsInItsColours) {
   }
 }
 
+// Without a UTF-8 locale the frame keeps its shape in the terminal's line-drawing set.
+TEST(EndToEnd, FrameInLineDrawingWithoutUtf8) {
+  TmuxSession tmux(80, 25, "env LC_ALL=C TERM=tmux-256color " + kBinary);
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  const PaneImage image = tmux.Image();
+  struct Case {
+    int row;
+    int column;
+    const char* letter;
+    bool lineDrawing;
+  };
+  // Shades as checker board, double lines as single ones.
+  for (const Case c :
+       {Case{1, 1, "a", true}, Case{2, 4, "l", true}, Case{2, 5, "q", true}, Case{2, 76, "k", true},
+        Case{3, 4, "x", true}, Case{23, 4, "m", true}, Case{23, 76, "j", true},
+        Case{5, 10, "a", true}, Case{15, 31, "1", false}, Case{24, 28, "(", false}}) {
+    EXPECT_EQ(image.At(c.row, c.column).ch, c.letter) << c.row << "," << c.column;
+    EXPECT_EQ(image.At(c.row, c.column).lineDrawing, c.lineDrawing) << c.row << "," << c.column;
+  }
+}
+
 // Many terminals ignore the blink attribute; the game blinks its cells itself.
 TEST(EndToEnd, BlinkingCellsBlinkInTheTerminal) {
   for (const char* term : {"tmux-256color", "xterm-256color", "xterm"}) {
@@ -169,10 +190,10 @@ TEST(EndToEnd, SpeedShortensTones) {
 // A shell in the pane; the game is started from it, as a player would.
 class ShellSession {
  public:
-  ShellSession()
+  explicit ShellSession(const std::string& term = "tmux-256color")
       : directory_(MakeTempDirectory()),
         tmux_(80, 25, "bash --norc --noprofile", {"PS1=$ ", recorder_.Environment()}) {
-    tmux_.SendText("stty -g > " + directory_ + "/before; clear; " + Game("tmux-256color"));
+    tmux_.SendText("stty -g > " + directory_ + "/before; clear; " + Game(term));
     tmux_.SendKeys({"Enter"});
   }
 
@@ -234,14 +255,19 @@ class ShellSession {
   TmuxSession tmux_;
 };
 
+const char* const kTerms[] = {"tmux-256color", "xterm-256color"};
+
 TEST(EndToEnd, NineEndsTheGameAndLeavesAUsableShell) {
-  ShellSession shell;
-  ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
-  EXPECT_EQ(shell.tmux().Format("#{cursor_flag}"), "0");
-  const int pid = shell.GamePid();
-  shell.tmux().SendKeys({"9"});
-  ASSERT_TRUE(ShellSession::Ended(pid));
-  shell.ExpectRestored();
+  for (const char* term : kTerms) {
+    SCOPED_TRACE(term);
+    ShellSession shell(term);
+    ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
+    EXPECT_EQ(shell.tmux().Format("#{cursor_flag}"), "0");
+    const int pid = shell.GamePid();
+    shell.tmux().SendKeys({"9"});
+    ASSERT_TRUE(ShellSession::Ended(pid));
+    shell.ExpectRestored();
+  }
 }
 
 TEST(EndToEnd, InterruptsAndSignalsLeaveTheTerminalRestored) {
@@ -251,18 +277,20 @@ TEST(EndToEnd, InterruptsAndSignalsLeaveTheTerminalRestored) {
   };
   for (const Case c : {Case{"Ctrl-C", 0}, Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP},
                        Case{"SIGINT", SIGINT}, Case{"SIGSEGV", SIGSEGV}}) {
-    SCOPED_TRACE(c.name);
-    ShellSession shell;
-    ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
-    const int pid = shell.GamePid();
-    ASSERT_GT(pid, 0);
-    if (c.signal == 0) {
-      shell.tmux().SendKeys({"C-c"});
-    } else {
-      kill(pid, c.signal);
+    for (const char* term : kTerms) {
+      SCOPED_TRACE(std::string(c.name) + " " + term);
+      ShellSession shell(term);
+      ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
+      const int pid = shell.GamePid();
+      ASSERT_GT(pid, 0);
+      if (c.signal == 0) {
+        shell.tmux().SendKeys({"C-c"});
+      } else {
+        kill(pid, c.signal);
+      }
+      ASSERT_TRUE(ShellSession::Ended(pid));
+      shell.ExpectRestored();
     }
-    ASSERT_TRUE(ShellSession::Ended(pid));
-    shell.ExpectRestored();
   }
 }
 

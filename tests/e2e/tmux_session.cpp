@@ -68,14 +68,22 @@ int UniqueNumber() {
 
 }  // namespace
 
+constexpr char kShiftOut = '\x0e';  // tmux marks line-drawing cells with these two
+constexpr char kShiftIn = '\x0f';
+constexpr char kUtf8Locale[] = "LC_ALL=C.UTF-8";
+
 PaneImage::PaneImage(const std::string& captured) {
   int foreground = -1;
   int background = -1;
+  bool lineDrawing = false;
   rows_.emplace_back();
   for (std::size_t i = 0; i < captured.size();) {
     const char c = captured[i];
     if (c == '\n') {
       rows_.emplace_back();
+      ++i;
+    } else if (c == kShiftOut || c == kShiftIn) {
+      lineDrawing = c == kShiftOut;
       ++i;
     } else if (c == '\x1b' && i + 1 < captured.size() && captured[i + 1] == '[') {
       const auto end = captured.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
@@ -85,7 +93,7 @@ PaneImage::PaneImage(const std::string& captured) {
       i = end + 1;
     } else {
       const std::size_t length = Utf8Length(static_cast<unsigned char>(c));
-      rows_.back().push_back({captured.substr(i, length), foreground, background});
+      rows_.back().push_back({captured.substr(i, length), foreground, background, lineDrawing});
       i += length;
     }
   }
@@ -125,7 +133,7 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
-  std::vector<std::string> all = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> all = {"env", kUtf8Locale, "tmux", "-L", socket_, "-f", "/dev/null"};
   all.insert(all.end(), arguments.begin(), arguments.end());
   return RunProgram(all).output;
 }

@@ -11,6 +11,7 @@ struct PaneCell {
   std::string ch = " ";
   int foreground = -1;
   int background = -1;
+  bool lineDrawing = false;  // from the terminal's line-drawing set: ch is its letter
 };
 
 // The pane's contents, row by row; rows and columns are 1-based as on the PC screen.
@@ -25,7 +26,8 @@ class PaneImage {
   std::vector<std::vector<PaneCell>> rows_;
 };
 
-// A tmux server of its own (its own socket, so tests can run side by side) with one pane.
+// A tmux server of its own (its own socket, so tests can run side by side) with one pane. The
+// pane runs in a UTF-8 locale whatever the locale of the tests; `environment` can change that.
 class TmuxSession {
  public:
   TmuxSession(int width, int height, const std::string& command,
