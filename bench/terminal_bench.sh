@@ -32,7 +32,8 @@ start() {
   stop_server
   runs=$((runs + 1))
   socket=torvelik-bench-$$-$runs
-  tmx new-session -d -x 80 -y 25 "tmux -L $socket wait-for go; exec env TERM=$term $program"
+  tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 \
+    "tmux -L $socket wait-for go; exec env TERM=$term $program"
   tmx pipe-pane -t 0 "cat > $log"
   started=$(now_ns)
   tmx wait-for -S go

@@ -26,8 +26,6 @@ InputEvent KeyEvent(Key key) {
   return InputEvent{InputEvent::Kind::Key, key};
 }
 
-}  // namespace
-
 Key KeyOfCursesCode(std::uint32_t code) {
   switch (code) {
     case KEY_UP:
@@ -100,6 +98,8 @@ Key KeyOfAltCharacter(std::uint32_t ch) {
   if (ch == '0') return Key::Extended(129);
   return kUnknownKey;
 }
+
+}  // namespace
 
 std::optional<CursesInput> KeyDecoder::Read(CursesInputSource& source) {
   if (pending_) return std::exchange(pending_, std::nullopt);

@@ -44,10 +44,3 @@ class KeyDecoder {
 
 // The key a rejected key turns into: the program answers it with its click.
 inline constexpr Key kUnknownKey = Key::Extended(0);
-
-// PC key of a curses KEY_ code.
-Key KeyOfCursesCode(std::uint32_t code);
-// PC key of a character typed; empty when code page 437 has no such character.
-std::optional<Key> KeyOfCharacter(std::uint32_t ch);
-// PC key of Alt held with a character.
-Key KeyOfAltCharacter(std::uint32_t ch);
