@@ -68,8 +68,13 @@ void Install(int terminalFd) {
   if (pipeFds[0] < 0 && pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) pipeFds[0] = pipeFds[1] = -1;
   terminal = terminalFd;
   haveModes = tcgetattr(terminalFd, &savedModes) == 0;
-  for (std::size_t i = 0; i < kWatched.size(); ++i)
-    SetHandler(kWatched[i], Note, &previousWatched[i]);
+  for (std::size_t i = 0; i < kWatched.size(); ++i) {
+    sigaction(kWatched[i], nullptr, &previousWatched[i]);
+    // A program started to outlive its terminal (nohup) or in the background keeps ignoring.
+    const bool ending = kWatched[i] != SIGTSTP && kWatched[i] != SIGCONT && kWatched[i] != SIGWINCH;
+    if (ending && previousWatched[i].sa_handler == SIG_IGN) continue;
+    SetHandler(kWatched[i], Note, nullptr);
+  }
   for (std::size_t i = 0; i < kCrashes.size(); ++i)
     SetHandler(kCrashes[i], Crash, &previousCrashes[i]);
 }

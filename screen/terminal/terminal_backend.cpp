@@ -217,6 +217,8 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     }
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
     poll(watched, 2, timeout);
+    // The terminal went away without a hangup signal reaching the program (nohup, say).
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalSignal{SIGHUP};
   }
 }
 

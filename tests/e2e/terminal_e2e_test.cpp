@@ -294,6 +294,25 @@ TEST(EndToEnd, InterruptsAndSignalsLeaveTheTerminalRestored) {
   }
 }
 
+// The window closed: the game ends rather than play on without a terminal.
+TEST(EndToEnd, ClosingTheWindowEndsTheGame) {
+  // Also when the hangup signal is ignored, as under nohup: the terminal's end is noticed.
+  for (const char* hangup : {"", "trap '' HUP; "}) {
+    SCOPED_TRACE(hangup);
+    TmuxSession tmux(80, 25, "bash --norc --noprofile");
+    tmux.SendText(std::string(hangup) + Game("tmux-256color"));
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+    const std::string shell = tmux.Format("#{pane_pid}");
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    int pid = 0;
+    children >> pid;
+    ASSERT_GT(pid, 0);
+    tmux.KillPane();
+    EXPECT_TRUE(ShellSession::Ended(pid));
+  }
+}
+
 TEST(EndToEnd, CtrlZSuspendsWithTheTerminalRestoredAndResumesRedrawn) {
   ShellSession shell;
   TmuxSession& tmux = shell.tmux();

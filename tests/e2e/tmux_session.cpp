@@ -152,6 +152,10 @@ void TmuxSession::Resize(int width, int height) {
   Tmux({"resize-window", "-t", "0", "-x", std::to_string(width), "-y", std::to_string(height)});
 }
 
+void TmuxSession::KillPane() {
+  Tmux({"kill-pane", "-t", "0"});
+}
+
 std::string TmuxSession::Text() const {
   return Tmux({"capture-pane", "-p", "-t", "0"});
 }

@@ -40,6 +40,8 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& keys);
   void SendText(const std::string& text);
   void Resize(int width, int height);
+  // Closes the pane, as closing a terminal window does.
+  void KillPane();
 
   std::string Text() const;
   PaneImage Image() const;
