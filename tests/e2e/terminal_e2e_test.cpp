@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -48,8 +49,11 @@ class ToneRecorder {
            << "\"; format \"raw\" }\n"
            << "pcm.sink { type null }\n";
   }
+  ~ToneRecorder() { std::filesystem::remove_all(directory_); }
+  ToneRecorder(const ToneRecorder&) = delete;
+  ToneRecorder& operator=(const ToneRecorder&) = delete;
+
   std::string Environment() const { return "ALSA_CONFIG_PATH=" + directory_ + "/asound.conf"; }
-  std::string Directory() const { return directory_; }
 
   // Samples written so far that are not silence.
   std::size_t SoundingFrames() const {
@@ -196,6 +200,10 @@ class ShellSession {
     tmux_.SendText("stty -g > " + directory_ + "/before; clear; " + Game(term));
     tmux_.SendKeys({"Enter"});
   }
+
+  ~ShellSession() { std::filesystem::remove_all(directory_); }
+  ShellSession(const ShellSession&) = delete;
+  ShellSession& operator=(const ShellSession&) = delete;
 
   TmuxSession& tmux() { return tmux_; }
 
