@@ -2,109 +2,38 @@
 
 #include <gtest/gtest.h>
 #include <ncurses.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <clocale>
-#include <cstdio>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/terminal/pty_terminal.h"
 
 namespace {
 
 using Kind = InputEvent::Kind;
 
-// curses on a pseudo-terminal whose other end the test types into: real terminfo decoding.
-class PtyTerminal : public CursesInputSource {
+// Real terminfo decoding: curses on a pseudo-terminal, typed into from the other end.
+class DecodingPty {
  public:
-  explicit PtyTerminal(const char* term) {
-    locale_ = std::setlocale(LC_ALL, nullptr);
-    std::setlocale(LC_ALL, "C.UTF-8");
-    winsize size{25, 80, 0, 0};
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-    in_ = fdopen(dup(slave_), "r");
-    out_ = fdopen(dup(slave_), "w");
-    screen_ = newterm(term, out_, in_);
-    if (screen_ == nullptr) return;
-    set_term(screen_);
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(25);
-    refresh();
-  }
-
-  ~PtyTerminal() override {
-    if (screen_ != nullptr) {
-      endwin();
-      delscreen(screen_);
-    }
-    if (in_ != nullptr) std::fclose(in_);
-    if (out_ != nullptr) std::fclose(out_);
-    if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
-    std::setlocale(LC_ALL, locale_.c_str());
-  }
-
-  bool Ready() const { return screen_ != nullptr; }
-
-  // The bytes arrive as one burst, as a terminal sends a key's sequence.
-  void Type(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    WaitUntilReadable(bytes.size());
-  }
+  explicit DecodingPty(const char* term) : pty_(term) {}
+  bool Ready() const { return pty_.Ready(); }
 
   std::vector<InputEvent> Decode() {
     std::vector<InputEvent> events;
-    for (InputEvent event = decoder_.Next(*this); event.kind != Kind::Nothing;
-         event = decoder_.Next(*this))
+    for (InputEvent event = decoder_.Next(pty_); event.kind != Kind::Nothing;
+         event = decoder_.Next(pty_))
       events.push_back(event);
-    DrainOutput();
     return events;
   }
 
   std::vector<InputEvent> DecodeTyped(const std::string& bytes) {
-    Type(bytes);
+    pty_.Type(bytes);
     return Decode();
   }
 
-  std::optional<CursesInput> Read() override {
-    wint_t ch = 0;
-    const int kind = get_wch(&ch);
-    if (kind == ERR) return std::nullopt;
-    return CursesInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
-  }
-
  private:
-  // The pseudo-terminal passes bytes on asynchronously; wait for them, but not forever.
-  void WaitUntilReadable(std::size_t count) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int waiting = 0;
-    while (ioctl(slave_, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) < count &&
-           std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-
-  void DrainOutput() {
-    char buffer[4096];
-    pollfd fd{master_, POLLIN, 0};
-    while (poll(&fd, 1, 0) > 0 && read(master_, buffer, sizeof buffer) > 0) {
-    }
-  }
-
-  std::string locale_;
-  int master_ = -1;
-  int slave_ = -1;
-  FILE* in_ = nullptr;
-  FILE* out_ = nullptr;
-  SCREEN* screen_ = nullptr;
+  PtyTerminal pty_;
   KeyDecoder decoder_;
 };
 
@@ -208,7 +137,7 @@ const std::vector<TerminalCases>& SpecialKeys() {
 
 TEST(KeyDecoder, SpecialKeysOfEachTerminal) {
   for (const auto& terminal : SpecialKeys()) {
-    PtyTerminal pty(terminal.term);
+    DecodingPty pty(terminal.term);
     ASSERT_TRUE(pty.Ready()) << terminal.term;
     for (const auto& c : terminal.keys) {
       const auto events = pty.DecodeTyped(c.bytes);
@@ -243,7 +172,7 @@ TEST(KeyDecoder, CharactersAndControlKeys) {
       {"\x1bO\x7e", K(kUnknownKey)},
       {"\x1b\x1bOA", K(kUnknownKey)},  // Alt+Up as rxvt sends it
   };
-  PtyTerminal pty("xterm-256color");
+  DecodingPty pty("xterm-256color");
   ASSERT_TRUE(pty.Ready());
   for (const auto& c : cases) {
     const auto events = pty.DecodeTyped(c.bytes);
@@ -253,7 +182,7 @@ TEST(KeyDecoder, CharactersAndControlKeys) {
 }
 
 TEST(KeyDecoder, CharactersOutsideTheCodePageAreNotDelivered) {
-  PtyTerminal pty("xterm-256color");
+  DecodingPty pty("xterm-256color");
   ASSERT_TRUE(pty.Ready());
   // €, a CJK letter, and the picture that code page 437 shows for code 1.
   for (const char* bytes : {"\xe2\x82\xac", "\xe6\xbc\xa2", "\xe2\x98\xba"})
@@ -262,7 +191,7 @@ TEST(KeyDecoder, CharactersOutsideTheCodePageAreNotDelivered) {
 
 TEST(KeyDecoder, LoneEscapeArrivesAsEscape) {
   for (const char* term : {"xterm-256color", "tmux-256color", "vt220", "linux"}) {
-    PtyTerminal pty(term);
+    DecodingPty pty(term);
     ASSERT_TRUE(pty.Ready()) << term;
     EXPECT_EQ(pty.DecodeTyped("\x1b"), std::vector{Ch(kEscape)}) << term;
     // Two presses in one burst are two Escapes; the next key is itself again.
@@ -272,7 +201,7 @@ TEST(KeyDecoder, LoneEscapeArrivesAsEscape) {
 }
 
 TEST(KeyDecoder, TypedAheadKeysKeepTheirOrder) {
-  PtyTerminal pty("xterm");
+  DecodingPty pty("xterm");
   ASSERT_TRUE(pty.Ready());
   const auto events = pty.DecodeTyped(
       "12\x1bOA\x1b[6~"
@@ -301,7 +230,7 @@ std::vector<Token> XtermTokens() {
 
 // Streams of whole keys in random order come out as exactly those keys.
 TEST(KeyDecoderFuzz, WholeKeysComeOutInOrder) {
-  PtyTerminal pty("xterm");
+  DecodingPty pty("xterm");
   ASSERT_TRUE(pty.Ready());
   const auto tokens = XtermTokens();
   std::mt19937 random(1990);
@@ -323,7 +252,7 @@ TEST(KeyDecoderFuzz, WholeKeysComeOutInOrder) {
 // Random bytes, broken sequences and whole keys mixed: never a crash, never an Escape, since
 // no Escape byte stands on its own in these streams.
 TEST(KeyDecoderFuzz, SequenceBytesNeverBecomeEscape) {
-  PtyTerminal pty("xterm");
+  DecodingPty pty("xterm");
   ASSERT_TRUE(pty.Ready());
   const auto tokens = XtermTokens();
   std::mt19937 random(2024);
