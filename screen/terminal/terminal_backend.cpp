@@ -93,7 +93,8 @@ std::optional<std::string> TerminalBackend::CheckTerminal() {
 
 void TerminalBackend::Open() {
   if (open_) return;
-  std::setlocale(LC_ALL, "");
+  // The character set only: numbers keep their C form whatever the user's country.
+  std::setlocale(LC_CTYPE, "");
   // Before curses starts, so that it leaves these signals to the program.
   signal_watch::Install(STDIN_FILENO);
   errors_.Begin();
