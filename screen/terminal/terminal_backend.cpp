@@ -1,188 +1,339 @@
 #include "screen/terminal/terminal_backend.h"
 
+#include <langinfo.h>
 #include <ncurses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <clocale>
-#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
-#include "screen/console.h"
-#include "screen/cp437.h"
+#include "screen/terminal/signal_watch.h"
 
 namespace {
 
-// PC colour numbers run blue-green-red; curses' run red-green-blue.
-constexpr short kCursesColor[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The PC keyboard buffer holds 15 keys; further keys are lost.
+constexpr std::size_t kKeyBufferSize = 15;
+// Far more than a key drain reads, far fewer than a polling loop reads in a clock tick.
+constexpr int kEmptyReadsOfAPollingLoop = 64;
+// The PC shows and hides blinking text for 16 frames of 70 Hz each.
+constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
+// A lone Escape must arrive at once; a user's own ESCDELAY is kept.
+constexpr int kEscapeDelayMilliseconds = 25;
 
-// The PC blinks at about 0.23 s on, 0.23 s off.
-constexpr auto kBlinkHalfPeriod = std::chrono::milliseconds(230);
+constexpr char kTitle[] = "TORVELIK";
 
-short PairNumber(int foreground, int background) {
-  return static_cast<short>(1 + foreground * 8 + background);
+class CursesKeys : public CursesInputSource {
+ public:
+  std::optional<CursesInput> Read() override {
+    wint_t ch = 0;
+    const int kind = get_wch(&ch);
+    if (kind == ERR) return std::nullopt;
+    return CursesInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
+  }
+};
+
+// A terminfo string, or empty when the terminal has none.
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
 }
 
-SubTicks SubTicksSinceMidnight() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  return static_cast<SubTicks>(seconds * kTicksPerSecond) * kSubTicksPerTick;
+// Without the delays ("$<5>") that curses would otherwise turn into padding.
+std::string WithoutPadding(std::string text) {
+  for (auto at = text.find("$<"); at != std::string::npos; at = text.find("$<")) {
+    const auto end = text.find('>', at);
+    if (end == std::string::npos) break;
+    text.erase(at, end - at + 1);
+  }
+  return text;
+}
+
+void WriteOut(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+bool Utf8Locale() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
 
 }  // namespace
 
+TerminalBackend::TerminalBackend(Settings settings) : settings_(settings), sound_(settings.speed) {}
+
+TerminalBackend::~TerminalBackend() {
+  Close();
+}
+
+std::optional<std::string> TerminalBackend::CheckTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    return "invoer en uitvoer moeten een terminal zijn";
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || name[0] == '\0') return "TERM is niet gezet";
+  int status = 0;
+  if (setupterm(name, STDOUT_FILENO, &status) != OK)
+    return std::string("terminal '") + name + "' is onbekend";
+  const bool addressable = !Capability("cup").empty() && !Capability("clear").empty();
+  del_curterm(cur_term);
+  if (!addressable) return std::string("terminal '") + name + "' kan de cursor niet plaatsen";
+  return std::nullopt;
+}
+
 void TerminalBackend::Open() {
-  std::setlocale(LC_ALL, "");
-  initscr();
+  if (open_) return;
+  // The character set only: numbers keep their C form whatever the user's country.
+  std::setlocale(LC_CTYPE, "");
+  // Before curses starts, so that it leaves these signals to the program.
+  signal_watch::Install(STDIN_FILENO);
+  errors_.Begin();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    errors_.Release();
+    signal_watch::Uninstall();
+    throw std::runtime_error("de terminal kan niet worden aangestuurd");
+  }
+  screen_ = screen;
+  open_ = true;
+  signal_watch::SetCollectedErrors(errors_.CollectedFd(), errors_.OriginalFd());
+
   raw();
   noecho();
   nonl();
+  intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
-  set_escdelay(25);
-  curs_set(0);
-  if (has_colors()) {
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
+
+  Palette palette = Palette::Monochrome;
+  color_ = !settings_.monochrome && has_colors();
+  if (color_) {
     start_color();
-    colors16_ = COLORS >= 16;
-    for (int fg = 0; fg < 16; ++fg) {
-      for (int bg = 0; bg < 8; ++bg) {
-        const short cursesFg =
-            static_cast<short>(kCursesColor[fg & 7] + (colors16_ && fg >= 8 ? 8 : 0));
-        init_pair(PairNumber(fg, bg), cursesFg, kCursesColor[bg]);
-      }
-    }
+    palette = COLORS >= 16 ? Palette::Colors16 : Palette::Colors8;
   }
-  startTime_ = Clock::now();
-  startSubTicks_ = SubTicksSinceMidnight();
-  shown_.fill(Cell{0, 0});
-  open_ = true;
+  painter_ = std::make_unique<ScreenPainter>(palette, Utf8Locale());
+  signal_watch::SetCrashRestore(CrashRestoreBytes());
+  SetTitle();
+
+  const auto now = Monotonic::now();
+  clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
+  blinkStart_ = now;
+  sound_.Start();
+  FollowSize();
 }
 
 void TerminalBackend::Close() {
   if (!open_) return;
   open_ = false;
+  sound_.Stop();
   curs_set(1);
   endwin();
+  RestoreTitle();
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  signal_watch::Uninstall();
+  errors_.Release();
+  if (const auto trouble = sound_.Trouble())
+    std::fprintf(stderr, "torvelik: geen geluid (%s); er werd zonder geluid gespeeld.\n",
+                 trouble->c_str());
 }
 
 bool TerminalBackend::HasColor() const {
-  return !monochrome_ && has_colors();
+  return color_;
 }
 
 SubTicks TerminalBackend::Now() {
-  const std::chrono::duration<double> elapsed = Clock::now() - startTime_;
-  return startSubTicks_ +
-         static_cast<SubTicks>(elapsed.count() * kTicksPerSecond * kSubTicksPerTick);
-}
-
-void TerminalBackend::WaitForInput(int milliseconds) {
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  poll(&fd, 1, milliseconds);
+  return clock_ ? clock_->Now(Monotonic::now()) : 0;
 }
 
 void TerminalBackend::WaitUntil(SubTicks when) {
-  for (SubTicks now = Now(); now < when; now = Now()) {
-    UpdateBlink();
-    const double ms = static_cast<double>(when - now) / kSubTicksPerTick / kTicksPerSecond * 1000;
-    const timespec pause{0, static_cast<long>(std::min(ms + 1, 50.0) * 1e6)};
-    nanosleep(&pause, nullptr);
-  }
-  UpdateBlink();
+  Wait(when);
 }
 
 void TerminalBackend::Idle() {
-  UpdateBlink();
-  WaitForInput(20);
+  if (keys_.empty()) Wait(std::nullopt);
 }
 
 std::optional<Key> TerminalBackend::NextKey() {
-  wint_t ch = 0;
-  const int kind = get_wch(&ch);
-  if (kind == ERR) return std::nullopt;
-  if (kind == KEY_CODE_YES) {
-    switch (ch) {
-      case KEY_UP:
-        return Key::Extended(kUp);
-      case KEY_DOWN:
-        return Key::Extended(kDown);
-      case KEY_LEFT:
-        return Key::Extended(kLeft);
-      case KEY_RIGHT:
-        return Key::Extended(kRight);
-      case KEY_HOME:
-        return Key::Extended(kHome);
-      case KEY_END:
-        return Key::Extended(kEnd);
-      case KEY_PPAGE:
-        return Key::Extended(kPgUp);
-      case KEY_NPAGE:
-        return Key::Extended(kPgDn);
-      case KEY_IC:
-        return Key::Extended(kInsert);
-      case KEY_DC:
-        return Key::Extended(kDelete);
-      case KEY_BACKSPACE:
-        return Key::Char(kBackspace);
-      case KEY_ENTER:
-        return Key::Char(kEnter);
-      default:
-        if (ch >= KEY_F(1) && ch <= KEY_F(10))
-          return Key::Extended(static_cast<std::uint8_t>(kF1 + (ch - KEY_F(1))));
-        return Key::Extended(0);
-    }
-  }
-  if (ch == 127) return Key::Char(kBackspace);
-  if (ch == '\n') return Key::Char(kEnter);
-  if (ch < 32) return Key::Char(static_cast<std::uint8_t>(ch));
-  if (auto code = UnicodeToCp437(static_cast<char32_t>(ch))) return Key::Char(*code);
-  return std::nullopt;
+  if (!open_) return std::nullopt;
+  while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
+  ReadInput();
+  // A window too small to play in stops the game, key reading included.
+  if (!painter_->Fits()) Wait(Now());
+  // At high speeds the clock moves on between two polls, so the console never sees the same
+  // instant twice and never idles; a long run of empty reads is a polling loop all the same.
+  if (keys_.empty() && ++emptyReads_ >= kEmptyReadsOfAPollingLoop) Wait(std::nullopt);
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
 }
 
 void TerminalBackend::Present(const ScreenCells& cells, const CursorState& cursor) {
-  cells_ = cells;
-  cursor_ = cursor;
-  Draw(false);
+  if (!open_) return;
+  UpdateBlink(Monotonic::now());
+  painter_->Show(cells, cursor);
 }
 
-void TerminalBackend::UpdateBlink() {
-  const auto elapsed = Clock::now() - startTime_;
-  const bool visible = (elapsed / kBlinkHalfPeriod) % 2 == 0;
-  if (visible == blinkVisible_) return;
-  blinkVisible_ = visible;
-  Draw(true);
+void TerminalBackend::SoundTone(const Tone& queued) {
+  sound_.Play(queued);
 }
 
-void TerminalBackend::Draw(bool blinkChanged) {
-  for (int i = 0; i < kCellCount; ++i) {
-    const Cell cell = cells_[i];
-    const bool blinking = (cell.attr & kBlinkBit) != 0;
-    if (cell == shown_[i] && !(blinkChanged && blinking)) continue;
-    shown_[i] = cell;
-    int fg = cell.attr & 0x0F;
-    const int bg = (cell.attr >> 4) & 0x07;
-    if (blinking && !blinkVisible_) fg = bg;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    if (HasColor()) {
-      pair = PairNumber(fg, bg);
-      if (fg >= 8 && !colors16_) attrs |= A_BOLD;
-    } else {
-      if (bg != 0) attrs |= A_REVERSE;
-      if (fg >= 8) attrs |= A_BOLD;
+void TerminalBackend::FinishTones() {
+  sound_.Finish();
+}
+
+void TerminalBackend::Wait(std::optional<SubTicks> until) {
+  if (!open_) return;
+  emptyReads_ = 0;
+  while (true) {
+    while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
+    ReadInput();
+    const auto now = Monotonic::now();
+    UpdateBlink(now);
+    const bool playing = painter_->Fits();
+    if (playing && !until && !keys_.empty()) return;
+    if (playing && until && clock_->Now(now) >= *until) return;
+
+    std::optional<Monotonic::time_point> wake = NextBlinkChange(now);
+    if (playing && until) {
+      const auto deadline = clock_->TimeOf(*until);
+      if (!wake || deadline < *wake) wake = deadline;
     }
-    const wchar_t text[2] = {cell.ch == 0 ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch)),
-                             0};
-    cchar_t out;
-    setcchar(&out, text, attrs, pair, nullptr);
-    mvadd_wch(i / kColumns, i % kColumns, &out);
+    int timeout = -1;
+    if (wake) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
+      timeout = static_cast<int>(std::max<long long>(left, 0));
+    }
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
+    poll(watched, 2, timeout);
+    // The terminal went away without a hangup signal reaching the program (nohup, say).
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalSignal{SIGHUP};
   }
-  if (cursor_.visible) {
-    move(cursor_.row - 1, cursor_.column - 1);
-    curs_set(1);
+}
+
+void TerminalBackend::ReadInput() {
+  CursesKeys source;
+  while (true) {
+    const InputEvent event = decoder_.Next(source);
+    switch (event.kind) {
+      case InputEvent::Kind::Nothing:
+        return;
+      case InputEvent::Kind::Key:
+        if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
+        break;
+      case InputEvent::Kind::Interrupt:
+        throw TerminalSignal{SIGINT};
+      case InputEvent::Kind::Suspend:
+        Suspend();
+        break;
+      case InputEvent::Kind::Resize:
+        Resized();
+        break;
+    }
+  }
+}
+
+void TerminalBackend::HandleSignal(int signal) {
+  switch (signal) {
+    case SIGWINCH:
+      Resize();
+      break;
+    case SIGTSTP:
+      Suspend();
+      break;
+    case SIGCONT:
+      // Someone else stopped the program; the terminal may have been changed meanwhile.
+      reset_prog_mode();
+      painter_->Repaint();
+      break;
+    default:
+      throw TerminalSignal{signal};
+  }
+}
+
+// curses answers with a KEY_RESIZE in the input when the size has really changed.
+void TerminalBackend::Resize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+}
+
+void TerminalBackend::Resized() {
+  FollowSize();
+  painter_->Repaint();
+}
+
+// The game's time stands still while the window is too small to show it.
+void TerminalBackend::FollowSize() {
+  const auto now = Monotonic::now();
+  const bool fits = painter_->Fits();
+  if (fits == !clock_->Held()) return;
+  if (fits) {
+    clock_->Release(now);
   } else {
-    curs_set(0);
+    clock_->Hold(now);
   }
-  refresh();
+  sound_.Hold(!fits);
+}
+
+void TerminalBackend::Suspend() {
+  const auto stopped = Monotonic::now();
+  clock_->Hold(stopped);
+  sound_.Hold(true);
+  curs_set(1);
+  endwin();
+  RestoreTitle();
+  signal_watch::RaiseDefault(SIGTSTP);
+  SetTitle();
+  reset_prog_mode();
+  clock_->Release(Monotonic::now());
+  sound_.Hold(false);
+  Resize();
+  Resized();
+}
+
+void TerminalBackend::UpdateBlink(Monotonic::time_point now) {
+  painter_->SetBlinkHidden((now - blinkStart_) / kBlinkHalfPeriod % 2 == 1);
+}
+
+std::optional<TerminalBackend::Monotonic::time_point> TerminalBackend::NextBlinkChange(
+    Monotonic::time_point now) const {
+  if (!painter_->HasBlinkingCells() || !painter_->Fits()) return std::nullopt;
+  const auto periods = (now - blinkStart_) / kBlinkHalfPeriod + 1;
+  return blinkStart_ + std::chrono::duration_cast<Monotonic::duration>(periods * kBlinkHalfPeriod);
+}
+
+// xterm-like terminals keep a stack of titles; others may at least take a status line.
+void TerminalBackend::SetTitle() {
+  if (tigetflag("XT") > 0) {
+    WriteOut(std::string("\x1b[22;2t\x1b]2;") + kTitle + "\x07");
+    titled_ = true;
+  } else if (const auto start = Capability("tsl"); !start.empty()) {
+    WriteOut(start + kTitle + Capability("fsl"));
+  }
+}
+
+void TerminalBackend::RestoreTitle() {
+  if (titled_) WriteOut("\x1b[23;2t");
+  titled_ = false;
+}
+
+// What endwin would send, for a crash, when curses can no longer be called.
+std::string TerminalBackend::CrashRestoreBytes() const {
+  std::string bytes;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) bytes += Capability(name);
+  if (tigetflag("XT") > 0) bytes += "\x1b[23;2t";
+  return WithoutPadding(bytes) + "\r\n";
 }

@@ -1,15 +1,39 @@
 #pragma once
 
-#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "screen/backend.h"
+#include "screen/terminal/error_capture.h"
+#include "screen/terminal/key_decoder.h"
+#include "screen/terminal/screen_painter.h"
+#include "screen/terminal/sound_sink.h"
+#include "screen/terminal/tick_clock.h"
 
-// Plays the console in a terminal through ncursesw.
+// Thrown out of the game when a signal or Ctrl-C ends it; main gives the signal its course
+// once the terminal is restored.
+struct TerminalSignal {
+  int number;
+};
+
+// Plays the console in a terminal through ncursesw, with sound through ALSA.
 class TerminalBackend : public Backend {
  public:
-  explicit TerminalBackend(bool monochrome) : monochrome_(monochrome) {}
+  struct Settings {
+    bool monochrome = false;
+    int speed = 1;
+  };
+
+  explicit TerminalBackend(Settings settings);
+  ~TerminalBackend() override;
+
+  // Whether this terminal can be played in; a message saying why not otherwise.
+  static std::optional<std::string> CheckTerminal();
 
   void Open() override;
+  // Restores the terminal, then shows what was held back from the error stream.
   void Close() override;
   bool HasColor() const override;
   SubTicks Now() override;
@@ -17,23 +41,38 @@ class TerminalBackend : public Backend {
   void Idle() override;
   std::optional<Key> NextKey() override;
   void Present(const ScreenCells& cells, const CursorState& cursor) override;
-  void SoundTone(const Tone&) override {}
-  void FinishTones() override {}
+  void SoundTone(const Tone& tone) override;
+  void FinishTones() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Monotonic = TickClock::Monotonic;
 
-  void Draw(bool all);
-  void UpdateBlink();
-  void WaitForInput(int milliseconds);
+  // Waits until the clock reaches `until` or, without it, until a key is buffered; blinks,
+  // reads input, and follows signals and window sizes meanwhile.
+  void Wait(std::optional<SubTicks> until);
+  void ReadInput();
+  void HandleSignal(int signal);
+  void Resize();
+  void Resized();
+  void Suspend();
+  void FollowSize();
+  void UpdateBlink(Monotonic::time_point now);
+  std::optional<Monotonic::time_point> NextBlinkChange(Monotonic::time_point now) const;
+  void SetTitle();
+  void RestoreTitle();
+  std::string CrashRestoreBytes() const;
 
-  bool monochrome_;
+  Settings settings_;
   bool open_ = false;
-  bool colors16_ = false;
-  Clock::time_point startTime_{};
-  SubTicks startSubTicks_ = 0;
-  ScreenCells cells_{};
-  ScreenCells shown_{};
-  CursorState cursor_{};
-  bool blinkVisible_ = true;
+  bool color_ = false;
+  bool titled_ = false;
+  std::unique_ptr<ScreenPainter> painter_;
+  std::optional<TickClock> clock_;
+  SoundSink sound_;
+  ErrorCapture errors_;
+  KeyDecoder decoder_;
+  std::deque<Key> keys_;
+  int emptyReads_ = 0;
+  Monotonic::time_point blinkStart_{};
+  void* screen_ = nullptr;  // curses SCREEN
 };

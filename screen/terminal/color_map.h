@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "screen/cells.h"
+
+// What the terminal can show of the PC's colours.
+enum class Palette : std::uint8_t {
+  Colors16,    // the terminal's 16 colours
+  Colors8,     // 8 colours, bright foregrounds in bold
+  Monochrome,  // no colours: attributes only
+};
+
+// How one cell appears in the terminal. Colours are curses colour numbers.
+struct CellLook {
+  short foreground = 0;
+  short background = 0;
+  bool bold = false;
+  bool reverse = false;
+  bool underline = false;
+  // The character cannot be seen (foreground equal to background): show a blank.
+  bool blank = false;
+  constexpr bool operator==(const CellLook&) const = default;
+};
+
+// PC colour 0-15 as curses colour in a palette of 16 (8 drops the bright half).
+short CursesColor(int pcColor, Palette palette);
+
+// The look of an attribute byte; a blinking cell in its hidden phase shows its background only.
+CellLook LookOf(std::uint8_t attribute, bool blinkHidden, Palette palette);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+// What the command line asks for.
+struct PlayOptions {
+  bool monochrome = false;
+  int speed = 1;
+};
+struct ShowUsage {};
+struct ShowVersion {};
+struct BadCommandLine {
+  std::string problem;
+};
+using CommandLine = std::variant<PlayOptions, ShowUsage, ShowVersion, BadCommandLine>;
+
+inline constexpr int kMaxSpeed = 100;
+
+// `noColor` is the NO_COLOR environment variable, or null when it is not set.
+CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noColor);
+
+std::string Usage(const std::string& program);
+std::string VersionText();

@@ -1,0 +1,120 @@
+#include "screen/terminal/screen_painter.h"
+
+#include <ncurses.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "screen/terminal/glyph_map.h"
+
+namespace {
+
+// PC colours of the part of a larger window that lies outside the page: black.
+constexpr short kOutsideForeground = COLOR_WHITE;
+constexpr short kOutsideBackground = COLOR_BLACK;
+
+}  // namespace
+
+ScreenPainter::ScreenPainter(Palette palette, bool utf8) : palette_(palette), utf8_(utf8) {}
+
+bool ScreenPainter::Fits() const {
+  return LINES >= kRows && COLS >= kColumns;
+}
+
+int ScreenPainter::PairOf(short foreground, short background) {
+  if (palette_ == Palette::Monochrome) return 0;
+  const int pair = alloc_pair(foreground, background);
+  return pair < 0 ? 0 : pair;
+}
+
+void ScreenPainter::Show(const ScreenCells& cells, const CursorState& cursor) {
+  cells_ = cells;
+  cursor_ = cursor;
+  blinkingCells_ = static_cast<int>(std::count_if(
+      cells.begin(), cells.end(), [](const Cell& c) { return (c.attr & kBlinkBit) != 0; }));
+  Draw();
+}
+
+void ScreenPainter::SetBlinkHidden(bool hidden) {
+  if (hidden == blinkHidden_) return;
+  blinkHidden_ = hidden;
+  blinkChanged_ = true;
+  Draw();
+}
+
+void ScreenPainter::Repaint() {
+  fresh_ = true;
+  cursorShown_ = !cursor_.visible;
+  clearok(curscr, TRUE);
+  Draw();
+}
+
+void ScreenPainter::Draw() {
+  if (!Fits()) {
+    ShowTooSmall();
+    return;
+  }
+  if (fresh_) {
+    bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(PairOf(kOutsideForeground, kOutsideBackground)));
+    erase();
+  }
+  for (int i = 0; i < kCellCount; ++i) {
+    const bool blinking = (cells_[i].attr & kBlinkBit) != 0;
+    if (fresh_ || cells_[i] != shown_[i] || (blinkChanged_ && blinking)) DrawCell(i);
+  }
+  fresh_ = false;
+  blinkChanged_ = false;
+
+  // The terminal's cursor is hidden unless the program shows its own.
+  if (cursor_.visible) {
+    leaveok(stdscr, FALSE);
+    move(cursor_.row - 1, cursor_.column - 1);
+  } else {
+    leaveok(stdscr, TRUE);
+  }
+  if (cursor_.visible != cursorShown_) {
+    curs_set(cursor_.visible ? 1 : 0);
+    cursorShown_ = cursor_.visible;
+  }
+  refresh();
+}
+
+void ScreenPainter::DrawCell(int index) {
+  const Cell cell = cells_[index];
+  shown_[index] = cell;
+  const CellLook look = LookOf(cell.attr, blinkHidden_, palette_);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.reverse) attrs |= A_REVERSE;
+  if (look.underline) attrs |= A_UNDERLINE;
+  const auto pair = static_cast<short>(PairOf(look.foreground, look.background));
+  const int row = index / kColumns;
+  const int column = index % kColumns;
+
+  const Glyph glyph = look.blank ? Glyph{} : GlyphOf(cell.ch, utf8_);
+  if (glyph.kind == Glyph::Kind::LineDrawing) {
+    const chtype line = NCURSES_ACS(static_cast<unsigned char>(glyph.ch));
+    mvaddch(row, column, line | attrs | COLOR_PAIR(pair));
+    return;
+  }
+  const wchar_t text[2] = {static_cast<wchar_t>(glyph.ch), L'\0'};
+  cchar_t out;
+  setcchar(&out, text, attrs, pair, nullptr);
+  mvadd_wch(row, column, &out);
+}
+
+void ScreenPainter::ShowTooSmall() {
+  fresh_ = true;
+  bkgdset(' ');
+  erase();
+  char size[40];
+  std::snprintf(size, sizeof size, "(nu %d x %d)", COLS, LINES);
+  const std::string lines[] = {"Het venster is te klein.", "Maak het minstens 80 x 25 groot.",
+                               size};
+  for (int row = 0; row < 3 && row < LINES; ++row) mvaddnstr(row, 0, lines[row].c_str(), COLS);
+  leaveok(stdscr, TRUE);
+  if (cursorShown_) curs_set(0);
+  cursorShown_ = false;
+  refresh();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+
+#include "screen/cells.h"
+#include "screen/terminal/color_map.h"
+
+// Puts the text page on the curses screen: only cells that changed are drawn, and curses sends
+// only what differs on the terminal. Blinking cells are blinked here, as many terminals ignore
+// the blink attribute. A window smaller than the page shows a request to enlarge it instead.
+class ScreenPainter {
+ public:
+  ScreenPainter(Palette palette, bool utf8);
+
+  void Show(const ScreenCells& cells, const CursorState& cursor);
+  void SetBlinkHidden(bool hidden);
+  bool HasBlinkingCells() const { return blinkingCells_ > 0; }
+
+  // The terminal changed size or its contents are lost: everything is drawn afresh.
+  void Repaint();
+  bool Fits() const;
+
+ private:
+  void Draw();
+  void DrawCell(int index);
+  void ShowTooSmall();
+  int PairOf(short foreground, short background);
+
+  Palette palette_;
+  bool utf8_;
+  ScreenCells cells_{};
+  ScreenCells shown_{};
+  CursorState cursor_{};
+  bool cursorShown_ = true;
+  bool fresh_ = true;
+  bool blinkHidden_ = false;
+  bool blinkChanged_ = false;
+  int blinkingCells_ = 0;
+};

@@ -1,0 +1,69 @@
+#include "screen/terminal/tick_clock.h"
+
+#include <ctime>
+
+#include "screen/console.h"
+
+namespace {
+
+using Nanoseconds = std::chrono::nanoseconds;
+
+// Sub-ticks per second is 18.20648193359375 x 32 = 582.6074... = 1193180 / 2048: the PC timer.
+constexpr std::int64_t kTimerHz = 1193180;
+constexpr std::int64_t kTimerCountsPerSubTick = 2048;
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+// A day at speed 100 in nanoseconds times the timer rate does not fit in 64 bits.
+__extension__ using Wide = unsigned __int128;
+
+}  // namespace
+
+TickClock::TickClock(Monotonic::time_point start, SubTicks startSubTicks, int speed)
+    : start_(start), startSubTicks_(startSubTicks), speed_(speed) {}
+
+TickClock::Monotonic::duration TickClock::Running(Monotonic::time_point at) const {
+  const auto until = held_ ? heldSince_ : at;
+  return until - start_ - heldTotal_;
+}
+
+SubTicks TickClock::Now(Monotonic::time_point at) const {
+  const auto ns = std::chrono::duration_cast<Nanoseconds>(Running(at)).count();
+  if (ns <= 0) return startSubTicks_;
+  const Wide subTicks = static_cast<Wide>(ns) * static_cast<Wide>(speed_) * kTimerHz /
+                        (static_cast<Wide>(kNanosecondsPerSecond) * kTimerCountsPerSubTick);
+  return startSubTicks_ + static_cast<SubTicks>(subTicks);
+}
+
+TickClock::Monotonic::time_point TickClock::TimeOf(SubTicks when) const {
+  if (when <= startSubTicks_) return start_ + heldTotal_;
+  const Wide subTicks = when - startSubTicks_;
+  const Wide divisor = static_cast<Wide>(speed_) * kTimerHz;
+  // Rounded up, so that Now() at that moment has reached `when`.
+  const Wide ns =
+      (subTicks * kNanosecondsPerSecond * kTimerCountsPerSubTick + divisor - 1) / divisor;
+  return start_ + heldTotal_ +
+         std::chrono::duration_cast<Monotonic::duration>(
+             Nanoseconds(static_cast<std::int64_t>(ns)));
+}
+
+void TickClock::Hold(Monotonic::time_point at) {
+  if (held_) return;
+  held_ = true;
+  heldSince_ = at;
+}
+
+void TickClock::Release(Monotonic::time_point at) {
+  if (!held_) return;
+  held_ = false;
+  heldTotal_ += at - heldSince_;
+}
+
+SubTicks SubTicksSinceMidnight() {
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  std::tm local{};
+  localtime_r(&wall.tv_sec, &local);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                         static_cast<double>(wall.tv_nsec) / kNanosecondsPerSecond;
+  return static_cast<SubTicks>(seconds * kTicksPerSecond * kSubTicksPerTick);
+}

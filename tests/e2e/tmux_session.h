@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One terminal cell as tmux shows it: the character and its colours as terminal colour numbers
+// (-1: the terminal's default).
+struct PaneCell {
+  std::string ch = " ";
+  int foreground = -1;
+  int background = -1;
+  bool lineDrawing = false;  // from the terminal's line-drawing set: ch is its letter
+};
+
+// The pane's contents, row by row; rows and columns are 1-based as on the PC screen.
+class PaneImage {
+ public:
+  explicit PaneImage(const std::string& capturedWithEscapes);
+  const PaneCell& At(int row, int column) const;
+  // The text of `length` cells from (row, column).
+  std::string Text(int row, int column, int length) const;
+
+ private:
+  std::vector<std::vector<PaneCell>> rows_;
+};
+
+// A tmux server of its own (its own socket, so tests can run side by side) with one pane. The
+// pane runs in a UTF-8 locale whatever the locale of the tests; `environment` can change that.
+class TmuxSession {
+ public:
+  TmuxSession(int width, int height, const std::string& command,
+              const std::vector<std::string>& environment = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // tmux's send-keys: key names such as "Up", "F1", "C-c", "Enter"; `literal` sends text as is.
+  void SendKeys(const std::vector<std::string>& keys);
+  void SendText(const std::string& text);
+  void Resize(int width, int height);
+  // Closes the pane, as closing a terminal window does.
+  void KillPane();
+
+  std::string Text() const;
+  PaneImage Image() const;
+  // Polls the pane until `done` holds; false after the timeout.
+  bool WaitFor(const std::function<bool(const std::string& text)>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  bool WaitForText(const std::string& text,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  bool WaitForImage(const std::function<bool(const PaneImage&)>& done,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+  // A tmux format expanded for the pane, such as "#{cursor_flag}".
+  std::string Format(const std::string& format) const;
+  // Polls until the pane's foreground program has this name.
+  bool WaitForCommand(const std::string& name) const;
+
+ private:
+  std::string Tmux(const std::vector<std::string>& arguments) const;
+
+  std::string socket_;
+};
+
+// Runs a program and waits for it; its output and exit status.
+struct ProgramRun {
+  int status = -1;  // exit status, or 128 + signal
+  std::string output;
+  std::string errors;
+};
+ProgramRun RunProgram(const std::vector<std::string>& arguments);
+
+// A fresh directory for the files of one test.
+std::string MakeTempDirectory();

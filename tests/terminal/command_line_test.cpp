@@ -1,0 +1,71 @@
+#include "screen/terminal/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+CommandLine Parse(std::vector<const char*> arguments, const char* noColor = nullptr) {
+  arguments.insert(arguments.begin(), "torvelik");
+  return ParseCommandLine(static_cast<int>(arguments.size()), arguments.data(), noColor);
+}
+
+TEST(CommandLine, NoArgumentsPlayTheGameAsItIs) {
+  const auto options = std::get<PlayOptions>(Parse({}));
+  EXPECT_FALSE(options.monochrome);
+  EXPECT_EQ(options.speed, 1);
+}
+
+TEST(CommandLine, Options) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* noColor;
+    bool monochrome;
+    int speed;
+  };
+  const Case cases[] = {
+      {{"--mono"}, nullptr, true, 1},
+      {{}, "1", true, 1},
+      {{}, "", false, 1},  // NO_COLOR set but empty does not count
+      {{"--speed", "100"}, nullptr, false, 100},
+      {{"--speed=7", "--mono"}, nullptr, true, 7},
+      {{"--speed", "1"}, nullptr, false, 1},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.arguments, c.noColor);
+    ASSERT_TRUE(std::holds_alternative<PlayOptions>(parsed)) << c.arguments.size();
+    EXPECT_EQ(std::get<PlayOptions>(parsed).monochrome, c.monochrome);
+    EXPECT_EQ(std::get<PlayOptions>(parsed).speed, c.speed);
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--mono", "-h"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--version"})));
+  EXPECT_NE(Usage("torvelik").find("--speed N"), std::string::npos);
+}
+
+TEST(CommandLine, BadArgumentsAreRefused) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--colour"},
+      {"-x"},
+      {"game"},
+      {"--speed"},
+      {"--speed", "0"},
+      {"--speed", "101"},
+      {"--speed", "-3"},
+      {"--speed", "2x"},
+      {"--speed", ""},
+      {"--speed=abc"},
+      {"--speed", "99999999999999999999"},
+  };
+  for (const auto& arguments : cases) {
+    const auto parsed = Parse(arguments);
+    ASSERT_TRUE(std::holds_alternative<BadCommandLine>(parsed)) << arguments.back();
+    EXPECT_FALSE(std::get<BadCommandLine>(parsed).problem.empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <ncurses.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "screen/terminal/key_decoder.h"
+
+// curses on a pseudo-terminal whose other end the test holds: it types the bytes a terminal
+// would send and reads what curses sends back. Runs in a UTF-8 locale.
+class PtyTerminal : public CursesInputSource {
+ public:
+  explicit PtyTerminal(const char* term, int rows = 25, int columns = 80);
+  ~PtyTerminal() override;
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  bool Ready() const { return screen_ != nullptr; }
+
+  // The bytes arrive as one burst, as a terminal sends a key's sequence.
+  void Type(const std::string& bytes);
+  // Everything curses has sent since the last call.
+  std::string TakeOutput();
+  // The window changes size, as a terminal window being dragged.
+  void Resize(int rows, int columns);
+
+  std::optional<CursesInput> Read() override;
+
+ private:
+  void WaitUntilReadable(std::size_t count);
+
+  std::string locale_;
+  int master_ = -1;
+  int slave_ = -1;
+  FILE* in_ = nullptr;
+  FILE* out_ = nullptr;
+  SCREEN* screen_ = nullptr;
+};

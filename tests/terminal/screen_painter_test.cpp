@@ -1,0 +1,105 @@
+#include "screen/terminal/screen_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screen/cp437.h"
+#include "tests/terminal/pty_terminal.h"
+
+namespace {
+
+ScreenCells Page(std::uint8_t attribute) {
+  ScreenCells cells;
+  for (int i = 0; i < kCellCount; ++i)
+    cells[i] = Cell{static_cast<std::uint8_t>('A' + i % 26), attribute};
+  return cells;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class ScreenPainterTest : public ::testing::Test {
+ protected:
+  PtyTerminal pty_{"xterm-256color"};
+  void SetUp() override {
+    ASSERT_TRUE(pty_.Ready());
+    start_color();
+  }
+};
+
+// curses sends only what changed: a whole page once, then one cell as a handful of bytes.
+TEST_F(ScreenPainterTest, OnlyChangedCellsAreSent) {
+  ScreenPainter painter(Palette::Colors16, true);
+  ScreenCells cells = Page(0x4F);
+  painter.Show(cells, {});
+  const std::string first = pty_.TakeOutput();
+  EXPECT_GE(first.size(), static_cast<std::size_t>(kCellCount));
+
+  cells[CellIndex(12, 40)].ch = 0xB0;
+  painter.Show(cells, {});
+  const std::string change = pty_.TakeOutput();
+  EXPECT_TRUE(Contains(change, "\u2591")) << change;
+  EXPECT_LT(change.size(), 64u) << change;
+
+  painter.Show(cells, {});
+  EXPECT_EQ(pty_.TakeOutput(), "");
+}
+
+TEST_F(ScreenPainterTest, BlinkRedrawsOnlyBlinkingCells) {
+  ScreenPainter painter(Palette::Colors16, true);
+  ScreenCells cells = Page(0x07);
+  painter.Show(cells, {});
+  EXPECT_FALSE(painter.HasBlinkingCells());
+  pty_.TakeOutput();
+  painter.SetBlinkHidden(true);
+  EXPECT_EQ(pty_.TakeOutput(), "");  // nothing blinks: nothing to send
+
+  cells[CellIndex(22, 8)] = Cell{'*', 0x8F};
+  painter.SetBlinkHidden(false);
+  painter.Show(cells, {});
+  EXPECT_TRUE(painter.HasBlinkingCells());
+  pty_.TakeOutput();
+  painter.SetBlinkHidden(true);
+  const std::string hidden = pty_.TakeOutput();
+  EXPECT_FALSE(Contains(hidden, "*"));
+  EXPECT_LT(hidden.size(), 64u) << hidden;
+  painter.SetBlinkHidden(false);
+  EXPECT_TRUE(Contains(pty_.TakeOutput(), "*"));
+}
+
+TEST_F(ScreenPainterTest, CursorShowsOnlyWhenAskedForAndWhereAsked) {
+  ScreenPainter painter(Palette::Colors16, true);
+  const ScreenCells cells = Page(0x07);
+  painter.Show(cells, CursorState{10, 20, true});
+  EXPECT_EQ(getcury(curscr), 9);
+  EXPECT_EQ(getcurx(curscr), 19);
+  EXPECT_EQ(curs_set(1), 1);  // it was visible
+
+  painter.Show(cells, CursorState{10, 20, false});
+  EXPECT_EQ(curs_set(0), 0);  // it was hidden
+}
+
+TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
+  ScreenPainter painter(Palette::Colors16, true);
+  const ScreenCells cells = Page(0x1E);
+  painter.Show(cells, {});
+  pty_.TakeOutput();
+
+  pty_.Resize(20, 70);
+  EXPECT_FALSE(painter.Fits());
+  painter.Repaint();
+  const std::string request = pty_.TakeOutput();
+  EXPECT_TRUE(Contains(request, "Het venster is te klein.")) << request;
+  EXPECT_TRUE(Contains(request, "(nu 70 x 20)")) << request;
+
+  pty_.Resize(25, 80);
+  EXPECT_TRUE(painter.Fits());
+  painter.Repaint();
+  const std::string page = pty_.TakeOutput();
+  EXPECT_GE(page.size(), static_cast<std::size_t>(kCellCount));
+  EXPECT_TRUE(Contains(page, "ABCDEFGHIJ")) << page;
+}
+
+}  // namespace
