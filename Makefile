@@ -27,6 +27,7 @@ test-fast: build
 
 bench: build
 	./bench/run.sh $(BUILD_DIR)
+	./bench/terminal_bench.sh $(BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
