@@ -1,6 +1,5 @@
 #include "game/confirm_quit.h"
 
-#include <cstdint>
 #include <string>
 
 #include "screen/console.h"
@@ -11,12 +10,6 @@
 #include "shell/title.h"
 
 namespace {
-
-// J and N count in either case.
-bool IsAnswer(const Key& key, char letter) {
-  return key.IsChar(static_cast<std::uint8_t>(letter)) ||
-         key.IsChar(static_cast<std::uint8_t>(letter - 'A' + 'a'));
-}
 
 void DrawDialog() {
   SetSchemeColor(5);
@@ -40,18 +33,17 @@ void ConfirmQuit() {
   DrawDialog();
 
   // A key typed before the question was on screen is no answer to it.
-  while (!ReadKey().IsEmpty()) {
-  }
+  DiscardKeys();
   Key key;
-  while (!IsAnswer(key, 'J') && !IsAnswer(key, 'N')) {
+  while (!key.IsLetter('J') && !key.IsLetter('N')) {
     key = ReadKey();
-    if (!key.IsEmpty() && !IsAnswer(key, 'J') && !IsAnswer(key, 'N')) {
+    if (!key.IsEmpty() && !key.IsLetter('J') && !key.IsLetter('N')) {
       ClickSound();
       key = Key{};
     }
   }
 
-  if (IsAnswer(key, 'J')) {
+  if (key.IsLetter('J')) {
     ShowTitle();
     throw AbandonToMenu{};
   }

@@ -8,8 +8,7 @@ void DrainKeys() {
     if (key.IsChar(kEscape)) {
       ConfirmQuit();
       // Keys pressed while the dialog was open are not meant for the match.
-      while (!ReadKey().IsEmpty()) {
-      }
+      DiscardKeys();
     }
   }
 }

@@ -46,8 +46,7 @@ void ShowMatchWinner() {
   ShowWinnerLine();
 
   // Keys pressed during the siren do not end the display; the next one does, whatever it is.
-  while (!ReadKey().IsEmpty()) {
-  }
+  DiscardKeys();
   while (ReadKey().IsEmpty()) {
   }
   SetColor(7, 0);

@@ -11,20 +11,14 @@ namespace {
 constexpr int kNameWidth = 8;
 constexpr int kNameColumn = 46;
 
-Key Capitalized(Key key) {
-  if (key.kind == Key::Kind::Char && key.code >= 'a' && key.code <= 'z') key.code -= 'a' - 'A';
-  return key;
-}
-
 // The answer to "COMPUTER? (J/N)": true for J.
 bool AskComputer() {
-  while (!ReadKey().IsEmpty()) {
-  }
+  DiscardKeys();
   for (;;) {
-    const Key key = Capitalized(ReadKey());
+    const Key key = ReadKey();
     if (key.IsChar(kEscape)) throw AbandonToMenu{};
-    if (key.IsChar('J')) return true;
-    if (key.IsChar('N')) return false;
+    if (key.IsLetter('J')) return true;
+    if (key.IsLetter('N')) return false;
     if (!key.IsEmpty()) ClickSound();
   }
 }

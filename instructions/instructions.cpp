@@ -50,8 +50,7 @@ void ShowInstructions() {
   int page = kFirstPage;
   for (;;) {
     ShowPage(page);
-    while (!ReadKey().IsEmpty()) {
-    }
+    DiscardKeys();
     Key key;
     for (;;) {
       key = ReadKey();

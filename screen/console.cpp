@@ -188,6 +188,11 @@ Key ReadKey() {
   return Key{};
 }
 
+void DiscardKeys() {
+  while (!ReadKey().IsEmpty()) {
+  }
+}
+
 std::uint8_t ReadScreenChar(int row, int column) {
   if (!ValidPosition(row, column)) return Fail(), 0;
   return adapter.cells[CellIndex(row, column)].ch;

@@ -33,6 +33,8 @@ void NewLine();
 void ClearScreen();
 
 Key ReadKey();
+// Reads keys until none is waiting: typed-ahead keys are no answer to what comes next.
+void DiscardKeys();
 
 std::uint8_t ReadScreenChar(int row, int column);
 std::uint8_t ReadScreenAttr(int row, int column);

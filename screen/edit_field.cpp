@@ -68,8 +68,7 @@ std::string EditField(int maxLength, std::string_view defaultText) {
   const int row = CursorRow();
   const int column = CursorColumn();
   Field field{std::string(defaultText), maxLength, 0};
-  while (!ReadKey().IsEmpty()) {
-  }
+  DiscardKeys();
   field.position = field.Length() + 1;
   MoveCursor(row, column);
   PrintText(std::string(maxLength, ' '));

@@ -15,6 +15,11 @@ struct Key {
   constexpr bool IsEmpty() const { return kind == Kind::None; }
   constexpr bool IsChar(std::uint8_t c) const { return kind == Kind::Char && code == c; }
   constexpr bool IsExtended(std::uint8_t c) const { return kind == Kind::Extended && code == c; }
+  // The letter typed in either case; capital is 'A' to 'Z'.
+  constexpr bool IsLetter(char capital) const {
+    return IsChar(static_cast<std::uint8_t>(capital)) ||
+           IsChar(static_cast<std::uint8_t>(capital - 'A' + 'a'));
+  }
   constexpr bool operator==(const Key&) const = default;
 };
 

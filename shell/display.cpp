@@ -18,8 +18,7 @@ void InitDisplay() {
   InitConsole();
   SetColor(0, 0);
   ClearScreen();
-  while (!ReadKey().IsEmpty()) {
-  }
+  DiscardKeys();
 
   // A monochrome adapter keeps its text page at B000h: the letter written at the top left
   // shows up there.

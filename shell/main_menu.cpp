@@ -23,8 +23,7 @@ void MainMenu() {
   MoveCursor(20, 30);
   PrintText("Kies een mogelijkheid");
 
-  while (!ReadKey().IsEmpty()) {
-  }
+  DiscardKeys();
   Key key;
   auto accepted = [](const Key& k) { return k.IsChar('1') || k.IsChar('2') || k.IsChar('9'); };
   while (!accepted(key)) {
