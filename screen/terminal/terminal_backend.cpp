@@ -23,20 +23,12 @@ constexpr std::size_t kKeyBufferSize = 15;
 constexpr int kEmptyReadsOfAPollingLoop = 64;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
-// A lone Escape must arrive at once; a user's own ESCDELAY is kept.
-constexpr int kEscapeDelayMilliseconds = 25;
+// Mouse reporting in all its forms off, in case an earlier program left it on: the game takes
+// no mouse input, and reports would only arrive as bytes to discard.
+constexpr char kMouseReportingOff[] =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";
 
 constexpr char kTitle[] = "TORVELIK";
-
-class CursesKeys : public CursesInputSource {
- public:
-  std::optional<CursesInput> Read() override {
-    wint_t ch = 0;
-    const int kind = get_wch(&ch);
-    if (kind == ERR) return std::nullopt;
-    return CursesInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
-  }
-};
 
 // A terminfo string, or empty when the terminal has none.
 std::string Capability(const char* name) {
@@ -112,9 +104,11 @@ void TerminalBackend::Open() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Keypad transmit mode, in which the keys send what the terminal description says. The
+  // program reads and decodes the bytes itself; curses never reads input.
   keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
+  input_.emplace(STDIN_FILENO, TerminalKeySettings(Utf8Locale()));
+  if (!Capability("kmous").empty() || !Capability("XM").empty()) WriteOut(kMouseReportingOff);
 
   Palette palette = Palette::Monochrome;
   color_ = !settings_.monochrome && has_colors();
@@ -211,6 +205,7 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
       const auto deadline = clock_->TimeOf(*until);
       if (!wake || deadline < *wake) wake = deadline;
     }
+    if (const auto escape = input_->Deadline(); escape && (!wake || *escape < *wake)) wake = escape;
     int timeout = -1;
     if (wake) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
@@ -224,22 +219,22 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
 }
 
 void TerminalBackend::ReadInput() {
-  CursesKeys source;
+  const auto now = Monotonic::now();
+  // The terminal went away without a hangup signal reaching the program (nohup, say).
+  if (!input_->ReadAvailable(now)) throw TerminalSignal{SIGHUP};
   while (true) {
-    const InputEvent event = decoder_.Next(source);
+    const InputEvent event = input_->Next(now);
     switch (event.kind) {
       case InputEvent::Kind::Nothing:
         return;
       case InputEvent::Kind::Key:
+        // A full buffer loses the key at once, so a flood of input costs only its reading.
         if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
         throw TerminalSignal{SIGINT};
       case InputEvent::Kind::Suspend:
         Suspend();
-        break;
-      case InputEvent::Kind::Resize:
-        Resized();
         break;
     }
   }
@@ -263,14 +258,10 @@ void TerminalBackend::HandleSignal(int signal) {
   }
 }
 
-// curses answers with a KEY_RESIZE in the input when the size has really changed.
 void TerminalBackend::Resize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
     resizeterm(size.ws_row, size.ws_col);
-}
-
-void TerminalBackend::Resized() {
   FollowSize();
   painter_->Repaint();
 }
@@ -301,7 +292,6 @@ void TerminalBackend::Suspend() {
   clock_->Release(Monotonic::now());
   sound_.Hold(false);
   Resize();
-  Resized();
 }
 
 void TerminalBackend::UpdateBlink(Monotonic::time_point now) {
