@@ -76,7 +76,7 @@ TEST_F(ConfirmQuitDialog, DialogInSchemeColoursWhileItWaits) {
     SCOPED_TRACE(d.color ? "colour" : "mono");
     UseDisplay(d.color);
     DrawBoard();
-    EXPECT_THROW(ConfirmQuit(), KeysExhausted);
+    EXPECT_TRUE(RunUntilWaitingForKey(ConfirmQuit));
     EXPECT_EQ(RowText(11, 27, 52), "╔════════════════════════╗");
     EXPECT_EQ(RowText(12, 27, 52), "║                        ║");
     EXPECT_EQ(RowText(13, 27, 52), "║  Spel afbreken? (J/N)  ║");
@@ -125,7 +125,7 @@ TEST_F(ConfirmQuitDialog, KeysTypedBeforeTheQuestionAreNoAnswer) {
   DrawBoard();
   backend().Type({Key::Char(kEscape), Key::Char('j'), Key::Char('N')});
 
-  EXPECT_THROW(ConfirmQuit(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ConfirmQuit));
 
   EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(RowText(13, 27, 52), "║  Spel afbreken? (J/N)  ║");

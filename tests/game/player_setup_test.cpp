@@ -57,7 +57,7 @@ TEST_F(PlayerSetup, DefaultNameAndComputerOnAMonochromeDisplay) {
 TEST_F(PlayerSetup, QuestionWaitsOnItsRow) {
   Start(true);
   Press("j");
-  EXPECT_THROW(SetupPlayers(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(SetupPlayers));
   EXPECT_EQ(RowText(14, 20, 60), "Speler 1: ............... COMPUTER       ");
   EXPECT_EQ(RowText(16, 20, 60), "Speler 2: ............... COMPUTER? (J/N)");
   EXPECT_EQ(ReadScreenAttr(16, 20), 0x4F);
@@ -127,7 +127,7 @@ TEST_F(PlayerSetup, EscapeBringsBackTheMenuOverTheSetUpScreen) {
   backend().TypeAt(kLater, Key::Char('1'));
   backend().TypeAt(kLater + 1, Key::Char('j'));
   backend().TypeAt(kLater + 2, Key::Char(kEscape));
-  EXPECT_THROW(MainProgram(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(MainProgram));
   EXPECT_NE(RowText(5, 5, 75).find("▓▓▓▓▓▓"), std::string::npos) << "the title art stays";
   EXPECT_EQ(RowText(14, 5, 75), std::string(71, ' ')) << "the set-up line is blanked";
   EXPECT_EQ(RowText(15, 31, 48), "1. Torvelik spelen");

@@ -41,7 +41,7 @@ TEST_F(TurnLoop, NewMatchStartsEmptyWithPlayerOne) {
   currentPlayer = 2;
   otherPlayer = 1;
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   for (int p = 1; p <= 2; ++p)
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(columnHeight[p][c], 0);
@@ -62,7 +62,7 @@ TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
   backend().TypeAt(At(1), Key::Char('1'));
   ForceDice(2, 3);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(StatusRow(), Prompt("█", "Speler 2..."));
   EXPECT_EQ(Foreground(24, 4), 4);
@@ -82,7 +82,7 @@ TEST_F(TurnLoop, ExtraThrowRepeatsTheTurnStart) {
   // Typed while "Nog een keer gooien!!!" shows: only the turn start's drain can catch it.
   backend().TypeAt(At(100), Key::Char('6'));
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   const double secondTurn = kFirstPrompt + 113 + 8;
   EXPECT_EQ(ElapsedTicks(), secondTurn + 2);
@@ -102,7 +102,7 @@ TEST_F(TurnLoop, EachTurnSeedsFromTheClock) {
   ForceDice(3, 5);
   backend().TypeAt(At(200), Key::Char('1'));
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   const int secondTurn = 2 + 113 + 8;
   Randomize(static_cast<double>(kTicksPerDay / 2 + secondTurn) * kSecondsPerTick);
@@ -120,7 +120,7 @@ TEST_F(TurnLoop, PromptRejectsOtherKeysWithAClick) {
   backend().TypeAt(At(20), Key::Char('4'));
   ForceDice(1, 2);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(CountTones(200), 9);
   EXPECT_EQ(chosenColumn, 4);
@@ -135,7 +135,7 @@ TEST_F(TurnLoop, EscapeAtThePromptAndNoKeepsThePrompt) {
   backend().TypeAt(At(60), Key::Char('6'));
   ForceDice(2, 2);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(chosenColumn, 6);
   EXPECT_EQ(columnHeight[1][2], 2);
@@ -164,7 +164,7 @@ TEST_F(TurnLoop, EscapeBeforeATurnOpensTheDialogInTheDrain) {
   backend().TypeAt(At(300), Key::Char('2'));
   ForceDice(4, 5);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(CountTones(200), 0);
@@ -180,7 +180,7 @@ TEST_F(TurnLoop, KeysTypedDuringAThrowNeverBecomeTheNextChoice) {
   // During the marker pause, the rattle, a blink and the pause after the blocks.
   for (double at : {4.0, 8.0, 20.0, 45.0, 66.0}) backend().TypeAt(At(at), Key::Char('5'));
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(CountTones(200), 0);
@@ -247,7 +247,7 @@ TEST_F(WinnerDisplay, BlinksTheWonStacksSoundsTheSirenAndWaitsForAnyKey) {
 
 TEST_F(WinnerDisplay, AnEightLetterNameFillsTheLineExactly) {
   playerName[2] = kComputerName;
-  EXPECT_THROW(ShowMatchWinner(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowMatchWinner));
   EXPECT_EQ(RowText(24, 1, 55),
             "║  WINNAAR:  █  COMPUTER  (Druk op een toets)" + std::string(9, ' ') + "║");
 }

@@ -122,7 +122,7 @@ TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
 
 TEST_F(WholeMatch, WinnerScreen) {
   playerName = {"", kComputerName, kComputerName};
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
   ExpectScreenMatchesGolden("board_match_won");
 }
 

@@ -42,14 +42,14 @@ TEST_F(Instructions, PagesOnAColourDisplay) {
   for (int page = 1; page <= 3; ++page) {
     Start(true);
     for (int i = 1; i < page; ++i) Press({kPgDnKey});
-    EXPECT_THROW(ShowInstructions(), KeysExhausted);
+    EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
     ExpectScreenMatchesGolden(golden[page - 1]);
   }
 }
 
 TEST_F(Instructions, FirstPageOnAMonochromeDisplay) {
   Start(false);
-  EXPECT_THROW(ShowInstructions(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
   ExpectScreenMatchesGolden("instructions_page1_mono");
 }
 
@@ -74,7 +74,7 @@ TEST_F(Instructions, PagingKeys) {
     Start(true);
     SubTicks when = kLater;
     for (const Key& key : c.keys) backend().TypeAt(when += 10, key);
-    EXPECT_THROW(ShowInstructions(), KeysExhausted);
+    EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
     EXPECT_EQ(Clicks(), c.clicks) << c.firstLine;
     EXPECT_NE(FirstLineOfPage().find(c.firstLine), std::string::npos) << FirstLineOfPage();
   }
@@ -84,7 +84,7 @@ TEST_F(Instructions, BackFromPage2LeavesNothingOfIt) {
   Start(true);
   backend().TypeAt(kLater, kPgDnKey);
   backend().TypeAt(kLater + 10, kPgUpKey);
-  EXPECT_THROW(ShowInstructions(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
   // Page 1 leaves rows 7, 10, 13 and 17 blank; page 2 writes on them.
   for (int row : {7, 10, 13, 17}) EXPECT_EQ(RowText(row, 5, 75), std::string(71, ' ')) << row;
 }
@@ -103,7 +103,7 @@ TEST_F(Instructions, EscapeReturnsAndTheNextCallStartsOnPage1) {
   Press({kPgDnKey, kEsc});
   ShowInstructions();
   EXPECT_EQ(Clicks(), 0);
-  EXPECT_THROW(ShowInstructions(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
   EXPECT_NE(FirstLineOfPage().find("DEELNEMERS"), std::string::npos);
 }
 

@@ -32,13 +32,13 @@ class MainMenuTest : public HeadlessTest {
 
 TEST_F(MainMenuTest, StartUpShowsTitleAndMenuOnAColourDisplay) {
   UseBackend(true);
-  EXPECT_THROW(MainProgram(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(MainProgram));
   ExpectScreenMatchesGolden("title_menu_colour");
 }
 
 TEST_F(MainMenuTest, StartUpShowsTitleAndMenuOnAMonochromeDisplay) {
   UseBackend(false);
-  EXPECT_THROW(MainProgram(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(MainProgram));
   ExpectScreenMatchesGolden("title_menu_mono");
 }
 
@@ -84,7 +84,7 @@ TEST_F(MainMenuTest, EachRejectedKeyClicksOnceAndChangesNothing) {
   for (const Key& key : rejected) {
     StartUp(true);
     backend().TypeAt(kLater, key);
-    EXPECT_THROW(MainMenu(), KeysExhausted);
+    EXPECT_TRUE(RunUntilWaitingForKey(MainMenu));
     ScreenCells waiting{};
     ReadScreenCells(kColorSegment, waiting);
     backend().ClearToneLog();

@@ -8,6 +8,18 @@
 #include "screen/console.h"
 #include "screen/headless_backend.h"
 
+// Runs `routine` until it waits for a key the script no longer holds, as a player would leave
+// the program standing; fails when the routine returns instead.
+template <typename Routine>
+::testing::AssertionResult RunUntilWaitingForKey(Routine&& routine) {
+  try {
+    routine();
+  } catch (const KeysExhausted&) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "returned instead of waiting for a key";
+}
+
 // Every test starts on a fresh headless back end, colour unless it asks for monochrome.
 class HeadlessTest : public ::testing::Test {
  protected:

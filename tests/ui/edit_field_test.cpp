@@ -46,7 +46,7 @@ class EditFieldTest : public HeadlessTest {
   std::string Waiting(int width = 8, std::string_view defaultText = "") {
     MoveCursor(kRow, kColumn);
     SetColor(0, 7);
-    EXPECT_THROW(EditField(width, defaultText), KeysExhausted);
+    EXPECT_TRUE(RunUntilWaitingForKey([&] { EditField(width, defaultText); }));
     EXPECT_EQ(CursorRow(), kRow);
     return RowText(kRow, kColumn, kColumn + width - 1);
   }
