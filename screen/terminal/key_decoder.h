@@ -28,13 +28,16 @@ struct KeySequence {
 // stands for no character.
 using SingleByteCharset = std::array<char32_t, 128>;
 
+// Terminals send a key's sequence in one write, and tmux passes one on within 10 ms.
+inline constexpr std::chrono::milliseconds kDefaultEscapeDelay{10};
+
 struct KeyDecoderSettings {
   // The sequences the terminal description names, each beginning with Escape; the decoder knows
   // the common ones of both cursor key modes and both keypad modes besides.
   std::vector<KeySequence> terminalKeys;
   // How long after its last byte an unfinished sequence is given up: a lone Escape is a key
   // only once this much time has passed without another byte.
-  std::chrono::microseconds escapeDelay{10'000};
+  std::chrono::microseconds escapeDelay = kDefaultEscapeDelay;
   // Without a single-byte character set, characters arrive in UTF-8.
   std::optional<SingleByteCharset> singleByteCharset;
 };

@@ -105,8 +105,10 @@ void TerminalBackend::Open() {
   nonl();
   intrflush(stdscr, FALSE);
   // Keypad transmit mode, in which the keys send what the terminal description says. The
-  // program reads and decodes the bytes itself; curses never reads input.
+  // program reads and decodes the bytes itself; curses never reads input, and must not break
+  // off drawing a frame because input is waiting.
   keypad(stdscr, TRUE);
+  typeahead(-1);
   input_.emplace(STDIN_FILENO, TerminalKeySettings(Utf8Locale()));
   if (!Capability("kmous").empty() || !Capability("XM").empty()) WriteOut(kMouseReportingOff);
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr auto kDefaultEscapeDelay = std::chrono::milliseconds(10);
 // A read takes what a pseudo-terminal holds at once and then some; a paste is read in few calls.
 constexpr std::size_t kReadSize = 64 * 1024;
 

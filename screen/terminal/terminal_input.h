@@ -8,7 +8,7 @@
 #include "screen/terminal/key_decoder.h"
 
 // The escape delay: ESCDELAY in milliseconds, as curses reads it, when it holds a whole number
-// of 0 or more; 10 ms otherwise, the time terminals and tmux take to send a sequence at most.
+// of 0 or more; kDefaultEscapeDelay otherwise.
 std::chrono::milliseconds EscapeDelay(const char* escdelay);
 
 // The key sequences of the terminal description in use (after setupterm or newterm).
