@@ -19,8 +19,6 @@ namespace {
 
 // The PC keyboard buffer holds 15 keys; further keys are lost.
 constexpr std::size_t kKeyBufferSize = 15;
-// Empty reads in a row that make a polling loop; see Backend::Idle.
-constexpr int kEmptyReadsOfAPollingLoop = 64;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
 // Mouse reporting in all its forms off, in case an earlier program left it on: the game takes
@@ -54,6 +52,14 @@ void WriteOut(const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// curses sends each cursor move of a refresh in a write of its own until its screen has come
+// back once from endwin. Going out and back in before anything is drawn makes every later frame
+// one write; the terminal leaves its blank alternate screen only for that instant.
+void SendFramesWhole() {
+  endwin();
+  doupdate();
 }
 
 bool Utf8Locale() {
@@ -105,10 +111,11 @@ void TerminalBackend::Open() {
   nonl();
   intrflush(stdscr, FALSE);
   // Keypad transmit mode, in which the keys send what the terminal description says. The
-  // program reads and decodes the bytes itself; curses never reads input, and must not break
-  // off drawing a frame because input is waiting.
+  // program reads and decodes the bytes itself; curses never reads input.
   keypad(stdscr, TRUE);
+  // Keys waiting never cut a frame short: they are read between frames.
   typeahead(-1);
+  SendFramesWhole();
   input_.emplace(STDIN_FILENO, TerminalKeySettings(Utf8Locale()));
   if (!Capability("kmous").empty() || !Capability("XM").empty()) WriteOut(kMouseReportingOff);
 
@@ -150,7 +157,7 @@ bool TerminalBackend::HasColor() const {
 }
 
 SubTicks TerminalBackend::Now() {
-  return clock_ ? clock_->Now(Monotonic::now()) : 0;
+  return clock_ ? clock_->Position() : 0;
 }
 
 void TerminalBackend::WaitUntil(SubTicks when) {
@@ -167,9 +174,6 @@ std::optional<Key> TerminalBackend::NextKey() {
   ReadInput();
   // A window too small to play in stops the game, key reading included.
   if (!painter_->Fits()) Wait(Now());
-  // At high speeds the clock moves on between two polls, so the console never sees the same
-  // instant twice and never idles; a long run of empty reads is a polling loop all the same.
-  if (keys_.empty() && ++emptyReads_ >= kEmptyReadsOfAPollingLoop) Wait(std::nullopt);
   if (keys_.empty()) return std::nullopt;
   const Key key = keys_.front();
   keys_.pop_front();
@@ -192,15 +196,20 @@ void TerminalBackend::FinishTones() {
 
 void TerminalBackend::Wait(std::optional<SubTicks> until) {
   if (!open_) return;
-  emptyReads_ = 0;
   while (true) {
     while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
     ReadInput();
     const auto now = Monotonic::now();
     UpdateBlink(now);
     const bool playing = painter_->Fits();
-    if (playing && !until && !keys_.empty()) return;
-    if (playing && until && clock_->Now(now) >= *until) return;
+    if (playing && !until && !keys_.empty()) {
+      clock_->WaitedForKey(now);
+      return;
+    }
+    if (playing && until && clock_->Now(now) >= *until) {
+      clock_->WaitedUntil(*until);
+      return;
+    }
 
     std::optional<Monotonic::time_point> wake = NextBlinkChange(now);
     if (playing && until) {
@@ -208,13 +217,10 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
       if (!wake || deadline < *wake) wake = deadline;
     }
     if (const auto escape = input_->Deadline(); escape && (!wake || *escape < *wake)) wake = escape;
-    int timeout = -1;
-    if (wake) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
-      timeout = static_cast<int>(std::max<long long>(left, 0));
-    }
+    timespec left{};
+    if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
-    poll(watched, 2, timeout);
+    ppoll(watched, 2, wake ? &left : nullptr, nullptr);
     // The terminal went away without a hangup signal reaching the program (nohup, say).
     if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalSignal{SIGHUP};
   }

@@ -71,7 +71,6 @@ class TerminalBackend : public Backend {
   ErrorCapture errors_;
   std::optional<TerminalInput> input_;
   std::deque<Key> keys_;
-  int emptyReads_ = 0;
   Monotonic::time_point blinkStart_{};
   void* screen_ = nullptr;  // curses SCREEN
 };
