@@ -110,12 +110,13 @@ void TerminalBackend::Open() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  // Keypad transmit mode, in which the keys send what the terminal description says. The
-  // program reads and decodes the bytes itself; curses never reads input.
-  keypad(stdscr, TRUE);
   // Keys waiting never cut a frame short: they are read between frames.
   typeahead(-1);
   SendFramesWhole();
+  // Keypad transmit mode, in which the keys send what the terminal description says; after
+  // the endwin above, which leaves it. The program reads and decodes the bytes itself; curses
+  // never reads input.
+  keypad(stdscr, TRUE);
   input_.emplace(STDIN_FILENO, TerminalKeySettings(Utf8Locale()));
   if (!Capability("kmous").empty() || !Capability("XM").empty()) WriteOut(kMouseReportingOff);
 
