@@ -1,4 +1,4 @@
-#include "shell/title.h"
+#include "ui/title.h"
 
 #include <array>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include "screen/console.h"
 #include "screen/cp437.h"
-#include "shell/display.h"
+#include "ui/display.h"
 
 namespace {
 
