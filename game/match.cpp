@@ -1,6 +1,5 @@
 #include "game/match.h"
 
-#include <string>
 #include <utility>
 
 #include "game/board.h"
@@ -10,6 +9,7 @@
 #include "game/match_winner.h"
 #include "game/turn.h"
 #include "screen/console.h"
+#include "ui/blanks.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ bool EndTurn() {
   Delay(0.2);
   SetColor(15, 0);
   MoveCursor(24, 4);
-  PrintText(std::string(51, ' '));
+  PrintText(Blanks(51));
   Delay(0.2);
   // After an extra throw the current player is the thrower's opponent, who has not won.
   if (columnsWon[currentPlayer] >= kColumnsToWin) {

@@ -1,4 +1,3 @@
-#include <string>
 #include <utility>
 
 #include "game/board.h"
@@ -7,6 +6,7 @@
 #include "game/stacking.h"
 #include "game/turn.h"
 #include "screen/console.h"
+#include "ui/blanks.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void GrantExtraThrow() {
 void PlayThrow(int chosenColumn) {
   SetColor(7, 0);
   MoveCursor(24, 18);
-  PrintText(std::string(36, ' '));
+  PrintText(Blanks(36));
 
   SetColor(31, 0);
   MoveCursor(22, FaceScreenColumn(chosenColumn));
@@ -38,7 +38,7 @@ void PlayThrow(int chosenColumn) {
 
   SetColor(7, 0);
   MoveCursor(22, 1);
-  PrintText(std::string(55, ' '));
+  PrintText(Blanks(55));
 
   const bool hit = chosenColumn == dice[1] || chosenColumn == dice[2];
   if (hit && columnsWon[currentPlayer] < kColumnsToWin) GrantExtraThrow();

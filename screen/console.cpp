@@ -84,7 +84,22 @@ std::size_t RoomInRow() {
 // Fills cells from the cursor on, within its row; the cursor stays.
 void WriteAtCursor(std::string_view text) {
   Cell* cell = &adapter.cells[CellIndex(adapter.cursor.row, adapter.cursor.column)];
-  for (char ch : text) *cell++ = Cell{static_cast<std::uint8_t>(ch), adapter.attr};
+  const std::uint8_t attr = adapter.attr;
+  for (char ch : text) *cell++ = Cell{static_cast<std::uint8_t>(ch), attr};
+}
+
+// A text that does not fit in the rest of its row starts on the next one, and writing column 80
+// takes the cursor down.
+void PrintAcrossRows(std::string_view text) {
+  if (adapter.cursor.column > 1 && text.size() > RoomInRow()) LineEnd();
+  while (text.size() >= RoomInRow()) {
+    const std::size_t part = RoomInRow();
+    WriteAtCursor(text.substr(0, part));
+    text.remove_prefix(part);
+    LineEnd();
+  }
+  WriteAtCursor(text);
+  adapter.cursor.column += static_cast<int>(text.size());
 }
 
 SubTicks FirstWaitingStart() {
@@ -156,17 +171,13 @@ void MoveCursor(int row, int column, CursorVisibility visibility) {
 
 void PrintText(std::string_view text) {
   if (text.empty()) return;
-  if (adapter.cursor.column > 1 && text.size() > RoomInRow()) LineEnd();
-  // Writing column 80 takes the cursor to the next row.
-  while (text.size() >= RoomInRow()) {
-    const std::size_t part = RoomInRow();
-    WriteAtCursor(text.substr(0, part));
-    text.remove_prefix(part);
-    LineEnd();
-  }
-  WriteAtCursor(text);
-  adapter.cursor.column += static_cast<int>(text.size());
   adapter.dirty = true;
+  if (text.size() < RoomInRow()) {
+    WriteAtCursor(text);
+    adapter.cursor.column += static_cast<int>(text.size());
+  } else {
+    PrintAcrossRows(text);
+  }
 }
 
 void NewLine() {
