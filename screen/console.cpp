@@ -37,7 +37,7 @@ struct Adapter {
 
 Adapter adapter;
 
-Backend& Machine() {
+Backend& CurrentBackend() {
   assert(adapter.backend != nullptr && "AttachBackend must come first");
   return *adapter.backend;
 }
@@ -49,13 +49,13 @@ void Fail() {
 
 void Present() {
   if (!adapter.dirty) return;
-  Machine().Present(adapter.cells, adapter.cursor);
+  CurrentBackend().Present(adapter.cells, adapter.cursor);
   adapter.dirty = false;
 }
 
 void WaitUntil(SubTicks when) {
   Present();
-  Machine().WaitUntil(when);
+  CurrentBackend().WaitUntil(when);
 }
 
 void ScrollUp() {
@@ -139,7 +139,7 @@ void SetErrorHandler(void (*handler)(int)) {
 }
 
 void InitConsole() {
-  Machine().Open();
+  CurrentBackend().Open();
   adapter.cells.fill(Cell{});
   adapter.cursor = CursorState{};
   adapter.attr = Attribute(7, 0);
@@ -150,9 +150,9 @@ void InitConsole() {
 void CloseConsole() {
   WaitUntil(adapter.tonesEnd);
   adapter.waitingCount = 0;
-  Machine().FinishTones();
+  CurrentBackend().FinishTones();
   Present();
-  Machine().Close();
+  CurrentBackend().Close();
 }
 
 void SetColor(int foreground, int background) {
@@ -193,18 +193,18 @@ void ClearScreen() {
 
 Key ReadKey() {
   Present();
-  if (auto key = Machine().NextKey()) {
+  if (auto key = CurrentBackend().NextKey()) {
     adapter.emptyPolls = 0;
     return *key;
   }
-  const SubTicks now = Machine().Now();
+  const SubTicks now = CurrentBackend().Now();
   if (now != adapter.lastPollTime) {
     adapter.lastPollTime = now;
     adapter.emptyPolls = 0;
   }
   if (++adapter.emptyPolls >= kPollsBeforeIdle) {
     adapter.emptyPolls = 0;
-    Machine().Idle();
+    CurrentBackend().Idle();
   }
   return Key{};
 }
@@ -244,7 +244,7 @@ void WriteScreenCells(std::uint16_t segment, const ScreenCells& buffer) {
 
 std::uint8_t ReadMemoryByte(std::uint16_t segment, std::uint16_t offset) {
   // Only the adapter that is fitted has its text page at its segment; elsewhere the bus reads FFh.
-  const std::uint16_t fitted = Machine().HasColor() ? kColorSegment : kMonoSegment;
+  const std::uint16_t fitted = CurrentBackend().HasColor() ? kColorSegment : kMonoSegment;
   if (segment != fitted || offset >= 2 * kCellCount) return 0xFF;
   const Cell& cell = adapter.cells[offset / 2];
   return offset % 2 == 0 ? cell.ch : cell.attr;
@@ -254,31 +254,31 @@ void PlayTone(int frequency, double ticks) {
   if (frequency < 37 || frequency > 32767 || !(ticks >= 0 && ticks <= 65535)) return Fail();
   const auto length = static_cast<SubTicks>(std::max(1.0, RoundHalfEven(ticks * kSubTicksPerTick)));
 
-  SubTicks now = Machine().Now();
+  SubTicks now = CurrentBackend().Now();
   DropStartedTones(now);
   while (adapter.waitingCount >= kMaxWaitingTones) {
     // Room comes when the first waiting tone starts to play.
     WaitUntil(FirstWaitingStart());
-    now = Machine().Now();
+    now = CurrentBackend().Now();
     DropStartedTones(now);
   }
 
   const Tone tone{frequency, std::max(now, adapter.tonesEnd), length};
   if (tone.start > now) AddWaitingTone(tone.start);
   adapter.tonesEnd = tone.start + tone.length;
-  Machine().SoundTone(tone);
+  CurrentBackend().SoundTone(tone);
 }
 
 void Delay(double seconds) {
   if (!(seconds >= 0 && seconds <= 86400)) return Fail();
   const auto ticks = static_cast<SubTicks>(RoundHalfEven(seconds * kTicksPerSecond));
   // The wait ends at the n-th change of the tick count.
-  const SubTicks currentTick = Machine().Now() / kSubTicksPerTick;
+  const SubTicks currentTick = CurrentBackend().Now() / kSubTicksPerTick;
   WaitUntil((currentTick + ticks) * kSubTicksPerTick);
 }
 
 double TimerSeconds() {
-  const SubTicks ticksSinceMidnight = Machine().Now() / kSubTicksPerTick % kTicksPerDay;
+  const SubTicks ticksSinceMidnight = CurrentBackend().Now() / kSubTicksPerTick % kTicksPerDay;
   return static_cast<double>(ticksSinceMidnight) * kSecondsPerTick;
 }
 
@@ -287,6 +287,6 @@ void Randomize(double seed) {
 }
 
 double Random() {
-  if (auto forced = Machine().ForcedRandom()) return *forced;
+  if (auto forced = CurrentBackend().ForcedRandom()) return *forced;
   return adapter.generator.NextUnit();
 }
