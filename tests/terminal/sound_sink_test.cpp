@@ -6,23 +6,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "screen/console.h"
+#include "tests/support/sound_recording.h"
 
 namespace {
 
 using Monotonic = TickClock::Monotonic;
-
-// Runs of equal sound in a recording: sounding or silent, length in frames.
-struct SoundRun {
-  bool sounding;
-  std::size_t frames;
-  int signChanges;
-};
 
 // ALSA's file device: what the sink plays goes into a file, and nowhere else.
 class Recording {
@@ -32,35 +25,12 @@ class Recording {
               ("torvelik-sound-" + std::to_string(getpid()) + ".raw")) {}
   ~Recording() { std::filesystem::remove(path_); }
 
-  std::string Device() const { return "file:'" + path_.string() + "',raw"; }
-
-  std::vector<std::int16_t> Samples() const {
-    std::ifstream in(path_, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                             static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    return samples;
-  }
-
-  // The runs from the first sound on.
-  std::vector<SoundRun> Runs() const {
-    std::vector<SoundRun> runs;
-    std::int16_t previous = 0;
-    for (const std::int16_t sample : Samples()) {
-      const bool sounding = sample != 0;
-      if (runs.empty() && !sounding) continue;
-      if (runs.empty() || runs.back().sounding != sounding) runs.push_back({sounding, 0, 0});
-      runs.back().frames++;
-      if (sounding && previous != 0 && (sample > 0) != (previous > 0)) runs.back().signChanges++;
-      previous = sample;
-    }
-    return runs;
-  }
+  std::string Device() const { return RecordingDevice(path_); }
+  std::vector<std::int16_t> Samples() const { return ReadSamples(path_); }
+  std::vector<SoundRun> Runs() const { return SoundRuns(Samples()); }
 
  private:
-  std::filesystem::path path_;
+  std::string path_;
 };
 
 constexpr SubTicks kTick = kSubTicksPerTick;
