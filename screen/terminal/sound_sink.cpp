@@ -12,15 +12,18 @@ namespace {
 
 using Monotonic = TickClock::Monotonic;
 
-constexpr auto kSlice = std::chrono::milliseconds(10);
-// The device holds about this much ahead of what it plays: 30 ms, so a thread woken late by up to
-// 20 ms does not let it run dry.
-constexpr std::int64_t kLeadFrames = 3 * kSliceFrames;
+// While only silence is known ahead, the thread wakes this often to write more of it.
+constexpr auto kWakePeriod = std::chrono::milliseconds(20);
+// The device holds at least this much ahead of what it plays: 35 ms, so a thread woken late by
+// up to 15 ms does not let it run dry.
+constexpr std::int64_t kLeadFrames = kSoundSampleRate * 35 / 1000;
 // Samples are written this far behind the clock, so that a tone queued while the thread was
 // writing still finds its start unwritten.
-constexpr std::int64_t kMarginFrames = kSliceFrames;
-// Room for the lead and for a late wake; a device that never runs dry needs no more.
-constexpr unsigned kBufferMicroseconds = 80'000;
+constexpr std::int64_t kMarginFrames = kSoundSampleRate * 10 / 1000;
+// Queued tones are written up to this far ahead, so that a long tune (the winner's siren) costs
+// a wake-up every few hundred milliseconds; the buffer holds that and the lead.
+constexpr std::int64_t kAheadFrames = kSoundSampleRate * 400 / 1000;
+constexpr unsigned kBufferMicroseconds = 500'000;
 // After this much silence behind the last tone the stream pauses.
 constexpr std::int64_t kQuietFramesBeforePause = 3 * kSoundSampleRate;
 
@@ -74,8 +77,21 @@ void SoundSink::Start(const TickClock& clock) {
 void SoundSink::Play(const Tone& tone) {
   const std::lock_guard lock(mutex_);
   if (!thread_.joinable() || trouble_ || stopping_) return;
+  if (streaming_) {
+    DropTonesEndedBy(written_);
+    // The program's clock stands at the end of its last wait, which may lie a little behind
+    // the sink's: a tone after a rest then starts late rather than lose its start, and the
+    // stream with it, by no more than the lead in all.
+    const std::int64_t late = written_ - Position(tone.start);
+    if (queue_.empty() && late > 0) {
+      const std::int64_t shift = std::min(late, kLeadFrames - shifted_);
+      anchorFrame_ += shift;
+      shifted_ += shift;
+    }
+  }
   queue_.push_back(tone);
-  changed_.notify_all();
+  // A running stream takes the tone at its next wake-up, in time.
+  if (!streaming_) changed_.notify_all();
 }
 
 void SoundSink::Hold(bool held, Monotonic::time_point at) {
@@ -167,10 +183,13 @@ void SoundSink::Run() {
       }
       continue;
     }
-    std::int64_t due = Due();
-    if (finishing_ && !queue_.empty())
-      due = std::max(due, Position(queue_.back().start + queue_.back().length));
-    if (!WriteUntil(lock, due)) break;
+    const std::int64_t due = Due();
+    std::int64_t until = due;
+    if (!queue_.empty()) {
+      const std::int64_t queueEnd = Position(queue_.back().start + queue_.back().length);
+      until = std::max(due, finishing_ ? queueEnd : std::min(queueEnd, due + kAheadFrames));
+    }
+    if (!WriteUntil(lock, until)) break;
     DropTonesEndedBy(written_);
     if (ranDry_) Refill();
     const bool quiet = written_ - lastToneEnd_ >= kQuietFramesBeforePause;
@@ -183,7 +202,10 @@ void SoundSink::Run() {
       }
       continue;
     }
-    changed_.wait_for(lock, kSlice, [this] { return stopping_ || held_ || finishing_; });
+    // Next when the device is down to its lead.
+    const auto ahead = std::chrono::microseconds((written_ - due) * 1'000'000 / kSoundSampleRate);
+    changed_.wait_for(lock, std::max<Monotonic::duration>(kWakePeriod, ahead),
+                      [this] { return stopping_ || held_ || finishing_; });
   }
   lock.unlock();
   snd_pcm_drop(Pcm(device_));
@@ -191,13 +213,14 @@ void SoundSink::Run() {
   device_ = nullptr;
 }
 
-// The stream starts with the first tone in the queue, behind a lead of silence and the margin.
+// The stream starts with the first tone in the queue, behind the lead and the margin in silence.
 void SoundSink::StartStream() {
   streaming_ = true;
   anchorTime_ = queue_.front().start;
   anchorFrame_ = kLeadFrames + kMarginFrames;
   written_ = 0;
   lastToneEnd_ = 0;
+  shifted_ = 0;
   ranDry_ = false;
   snd_pcm_prepare(Pcm(device_));
 }

@@ -15,14 +15,14 @@
 
 // The sound device plays 16-bit mono samples at this rate.
 inline constexpr int kSoundSampleRate = 48000;
-// The thread wakes every 10 ms while a stream runs, and writes what has come due.
+// Samples go to the device in slices of 10 ms, so that a hold or a stop takes effect soon.
 inline constexpr long kSliceFrames = kSoundSampleRate / 100;
 
 // Plays the queued tones on an ALSA device from a thread of its own, timed by a copy of the
-// game's clock: a tone sounds a fixed 40 ms after the clock reaches it, for as long as the clock
-// says. While tones follow each other the device gets silence between them, so it never runs dry
-// in a match; a few seconds after the last tone the stream pauses and the thread sleeps.
-// Without a usable device the game stays silent; Trouble() then says why.
+// game's clock: a tone sounds 45 ms after the clock reaches it, for as long as the clock says.
+// While tones follow each other the device gets silence between them, so it never runs dry in a
+// match; a few seconds after the last tone the stream pauses and the thread sleeps. Without a
+// usable device the game stays silent; Trouble() then says why.
 class SoundSink {
  public:
   // `device` is an ALSA PCM name; without one the sink is muted and opens nothing.
@@ -61,7 +61,7 @@ class SoundSink {
   std::optional<std::string> deviceName_;
   ToneFrames frames_;
   std::thread thread_;
-  mutable std::mutex mutex_;  // guards what the game's thread shares with the sink's
+  mutable std::mutex mutex_;  // guards what the two threads share
   std::condition_variable changed_;
   std::optional<TickClock> clock_;
   std::deque<Tone> queue_;  // tones not yet written to their end
@@ -71,15 +71,17 @@ class SoundSink {
   bool idle_ = true;
   std::optional<std::string> trouble_;
 
-  // The sink's thread alone uses the rest. The stream: frame `anchorFrame_` of the samples written
-  // since it started belongs to clock time `anchorTime_`.
+  // The stream: frame `anchorFrame_` of the samples written since it started belongs to clock
+  // time `anchorTime_`.
   bool streaming_ = false;
   SubTicks anchorTime_ = 0;
   std::int64_t anchorFrame_ = 0;
   std::int64_t written_ = 0;
   std::int64_t lastToneEnd_ = 0;
-  bool ranDry_ = false;  // the device under-ran and was started again
+  std::int64_t shifted_ = 0;  // frames the stream was put back for tones queued late
 
+  // The sink's thread alone uses these.
+  bool ranDry_ = false;  // the device under-ran and was started again
   SquareWave wave_{kSoundSampleRate};
   std::array<std::int16_t, kSliceFrames> slice_{};
   void* device_ = nullptr;  // snd_pcm_t, kept out of the header
