@@ -15,6 +15,9 @@ constexpr std::uint8_t kCtrlAt = 3;  // NUL typed: the PC gives extended code 3
 constexpr std::uint8_t kShiftTab = 15;
 constexpr std::uint8_t kF11 = 133;
 constexpr std::uint8_t kF12 = 134;
+// Far longer than any key or mouse report; a sequence that goes on is broken off here, so that
+// endless parameter bytes never pile up.
+constexpr std::size_t kLongestSequence = 64;
 
 InputEvent KeyEvent(Key key) {
   return InputEvent{InputEvent::Kind::Key, key};
@@ -229,7 +232,7 @@ KeyDecoder::Match KeyDecoder::MatchEscape(std::string_view bytes) const {
       return bytes.size() < 4 ? Match::Unfinished() : Match::Of(4, kUnknownKey);
     // Parameters and intermediates run from 20h to 3Fh; the final byte ends the sequence.
     std::size_t end = 2;
-    while (end < bytes.size() && IsByteIn(bytes, end, 0x20, 0x3F)) ++end;
+    while (end < bytes.size() && end < kLongestSequence && IsByteIn(bytes, end, 0x20, 0x3F)) ++end;
     if (end == bytes.size()) return Match::Unfinished();
     // Any other byte breaks the sequence off and begins the next key.
     if (!IsByteIn(bytes, end, 0x40, 0x7E)) return Match::Of(end, kUnknownKey);
@@ -241,7 +244,7 @@ KeyDecoder::Match KeyDecoder::MatchEscape(std::string_view bytes) const {
   if (second == 'O') {
     // Some terminals put a modifier number between the O and the final byte.
     std::size_t end = 2;
-    while (end < bytes.size() && IsByteIn(bytes, end, 0x30, 0x3F)) ++end;
+    while (end < bytes.size() && end < kLongestSequence && IsByteIn(bytes, end, 0x30, 0x3F)) ++end;
     if (end == bytes.size()) return Match::Unfinished();
     if (!IsByteIn(bytes, end, 0x40, 0x7E)) return Match::Of(end, kUnknownKey);
     return Match::Of(end + 1, kUnknownKey);

@@ -14,6 +14,8 @@ namespace {
 
 // A read takes what a pseudo-terminal holds at once and then some; a paste is read in few calls.
 constexpr std::size_t kReadSize = 64 * 1024;
+// Input that never stops coming still leaves the program time to draw and keep time.
+constexpr std::size_t kMostBytesPerCall = 16 * kReadSize;
 
 struct KeyCapability {
   const char* name;
@@ -81,13 +83,14 @@ TerminalInput::TerminalInput(int fd, KeyDecoderSettings settings)
 
 bool TerminalInput::ReadAvailable(Time now) {
   pollfd watched{fd_, POLLIN, 0};
-  while (poll(&watched, 1, 0) > 0) {
+  for (std::size_t taken = 0; taken < kMostBytesPerCall && poll(&watched, 1, 0) > 0;) {
     if ((watched.revents & POLLIN) == 0)
       return (watched.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
     const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
     if (n == 0) return false;
     if (n < 0) return errno == EINTR || errno == EAGAIN;
     decoder_.Feed(std::string_view(buffer_.data(), static_cast<std::size_t>(n)), now);
+    taken += static_cast<std::size_t>(n);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -136,6 +137,18 @@ TEST(KeyDecoder, BytesOfOneRead) {
     const auto events = DecodeAll(decoder, c.bytes);
     EXPECT_EQ(events, c.expected) << Printable(c.bytes) << " gave " << Describe(events);
   }
+}
+
+// Parameter bytes that never end are broken off as one rejected key; what follows is typed.
+TEST(KeyDecoder, AnEndlessSequenceIsBrokenOff) {
+  KeyDecoder decoder({});
+  const auto events = DecodeAll(decoder, "\x1b[" + std::string(1000, '1') + "A");
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events.front(), K(kUnknownKey));
+  EXPECT_EQ(events.back(), Ch('A'));
+  EXPECT_GT(events.size(), 900u);
+  EXPECT_EQ(std::count(events.begin() + 1, events.end() - 1, Ch('1')),
+            static_cast<std::ptrdiff_t>(events.size() - 2));
 }
 
 // Mouse reports, left on by an earlier program, are never keys, not even rejected ones.
