@@ -7,13 +7,12 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-
-#include "screen/terminal/signal_watch.h"
 
 namespace {
 
@@ -27,6 +26,8 @@ constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
 constexpr int kEscapeDelayMilliseconds = 25;
 
 constexpr char kTitle[] = "TORVELIK";
+// xterm's window operation that takes the title pushed before off the stack.
+constexpr char kPopTitle[] = "\x1b[23;2t";
 
 class CursesKeys : public CursesInputSource {
  public:
@@ -62,6 +63,22 @@ void WriteOut(const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// Terminals that take xterm's window operations (titles kept on a stack, size requests).
+bool XtermLike() {
+  return tigetflag("XT") > 0;
+}
+
+std::optional<TextSize> WindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return std::nullopt;
+  return TextSize{size.ws_row, size.ws_col};
+}
+
+std::string WindowSizeRequest(TextSize size) {
+  return "\x1b[8;" + std::to_string(size.height) + ";" + std::to_string(size.width) + "t";
 }
 
 bool Utf8Locale() {
@@ -123,8 +140,9 @@ void TerminalBackend::Open() {
     palette = COLORS >= 16 ? Palette::Colors16 : Palette::Colors8;
   }
   painter_ = std::make_unique<ScreenPainter>(palette, Utf8Locale());
-  signal_watch::SetCrashRestore(CrashRestoreBytes());
   SetTitle();
+  RequestPageSize();
+  signal_watch::SetCrashRestore(CrashRestoreBytes());
 
   const auto now = Monotonic::now();
   clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
@@ -140,6 +158,7 @@ void TerminalBackend::Close() {
   curs_set(1);
   endwin();
   RestoreTitle();
+  GiveBackPageSize();
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
   signal_watch::Uninstall();
@@ -234,9 +253,9 @@ void TerminalBackend::ReadInput() {
         if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
-        throw TerminalSignal{SIGINT};
+        throw TerminalSignal{SIGINT, signal_watch::Target::ProcessGroup};
       case InputEvent::Kind::Suspend:
-        Suspend();
+        Suspend(signal_watch::Target::ProcessGroup);
         break;
       case InputEvent::Kind::Resize:
         Resized();
@@ -251,7 +270,7 @@ void TerminalBackend::HandleSignal(int signal) {
       Resize();
       break;
     case SIGTSTP:
-      Suspend();
+      Suspend(signal_watch::Target::Program);
       break;
     case SIGCONT:
       // Someone else stopped the program; the terminal may have been changed meanwhile.
@@ -265,9 +284,7 @@ void TerminalBackend::HandleSignal(int signal) {
 
 // curses answers with a KEY_RESIZE in the input when the size has really changed.
 void TerminalBackend::Resize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
+  if (const auto size = WindowSize()) resizeterm(size->height, size->width);
 }
 
 void TerminalBackend::Resized() {
@@ -288,14 +305,14 @@ void TerminalBackend::FollowSize() {
   sound_.Hold(!fits);
 }
 
-void TerminalBackend::Suspend() {
+void TerminalBackend::Suspend(signal_watch::Target target) {
   const auto stopped = Monotonic::now();
   clock_->Hold(stopped);
   sound_.Hold(true);
   curs_set(1);
   endwin();
   RestoreTitle();
-  signal_watch::RaiseDefault(SIGTSTP);
+  signal_watch::RaiseDefault(SIGTSTP, target);
   SetTitle();
   reset_prog_mode();
   clock_->Release(Monotonic::now());
@@ -315,18 +332,16 @@ std::optional<TerminalBackend::Monotonic::time_point> TerminalBackend::NextBlink
   return blinkStart_ + std::chrono::duration_cast<Monotonic::duration>(periods * kBlinkHalfPeriod);
 }
 
-// xterm-like terminals keep a stack of titles; others may at least take a status line.
+// Only xterm-like terminals keep a stack of titles; elsewhere the title is left alone, as it
+// could not be put back.
 void TerminalBackend::SetTitle() {
-  if (tigetflag("XT") > 0) {
-    WriteOut(std::string("\x1b[22;2t\x1b]2;") + kTitle + "\x07");
-    titled_ = true;
-  } else if (const auto start = Capability("tsl"); !start.empty()) {
-    WriteOut(start + kTitle + Capability("fsl"));
-  }
+  if (!XtermLike()) return;
+  WriteOut(std::string("\x1b[22;2t\x1b]2;") + kTitle + "\x07");
+  titled_ = true;
 }
 
 void TerminalBackend::RestoreTitle() {
-  if (titled_) WriteOut("\x1b[23;2t");
+  if (titled_) WriteOut(kPopTitle);
   titled_ = false;
 }
 
@@ -334,6 +349,28 @@ void TerminalBackend::RestoreTitle() {
 std::string TerminalBackend::CrashRestoreBytes() const {
   std::string bytes;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) bytes += Capability(name);
-  if (tigetflag("XT") > 0) bytes += "\x1b[23;2t";
-  return WithoutPadding(bytes) + "\r\n";
+  bytes = WithoutPadding(bytes);
+  if (titled_) bytes += kPopTitle;
+  if (sizeRequest_) bytes += WindowSizeRequest(sizeRequest_->before);
+  return bytes + "\r\n";
+}
+
+// Most terminals open at 80x24. One that takes xterm's window operations is asked once for
+// room for the page; a window is never made smaller than it is.
+void TerminalBackend::RequestPageSize() {
+  if (!XtermLike()) return;
+  const auto now = WindowSize();
+  if (!now || (now->height >= kRows && now->width >= kColumns)) return;
+  const TextSize wanted{std::max(now->height, kRows), std::max(now->width, kColumns)};
+  sizeRequest_ = SizeRequest{*now, wanted};
+  WriteOut(WindowSizeRequest(wanted));
+}
+
+// The old size comes back unless the player has since made the window larger still.
+void TerminalBackend::GiveBackPageSize() {
+  if (!sizeRequest_) return;
+  const auto now = WindowSize();
+  if (now && now->height <= sizeRequest_->asked.height && now->width <= sizeRequest_->asked.width)
+    WriteOut(WindowSizeRequest(sizeRequest_->before));
+  sizeRequest_.reset();
 }
