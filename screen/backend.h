@@ -20,7 +20,7 @@ struct Tone {
   constexpr bool operator==(const Tone&) const = default;
 };
 
-// What the emulated text adapter needs from the machine it runs on.
+// What the emulated text adapter needs from the platform it runs on.
 class Backend {
  public:
   virtual ~Backend() = default;
