@@ -3,10 +3,12 @@
 #include <charconv>
 #include <string_view>
 
+#include "screen/terminal/messages.h"
+
 namespace {
 
 BadCommandLine BadSpeed(std::string_view value) {
-  return {"--speed wil een getal van 1 tot 100, niet '" + std::string(value) + "'"};
+  return {Formatted(_("--speed takes a number from 1 to 100, not '%s'"), Printable(value).c_str())};
 }
 
 CommandLine ParseSpeed(std::string_view value, PlayOptions options) {
@@ -33,7 +35,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noCo
     } else if (argument == "--speed" || argument.starts_with("--speed=")) {
       std::string_view value;
       if (argument == "--speed") {
-        if (i + 1 == argc) return BadCommandLine{"--speed mist zijn getal"};
+        if (i + 1 == argc) return BadCommandLine{_("--speed is missing its number")};
         value = argv[++i];
       } else {
         value = argument.substr(std::string_view("--speed=").size());
@@ -42,21 +44,20 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noCo
       if (!std::holds_alternative<PlayOptions>(parsed)) return parsed;
       options = std::get<PlayOptions>(parsed);
     } else {
-      return BadCommandLine{"onbekende optie '" + std::string(argument) + "'"};
+      return BadCommandLine{Formatted(_("unknown option '%s'"), Printable(argument).c_str())};
     }
   }
   return options;
 }
 
 std::string Usage(const std::string& program) {
-  return "Gebruik: " + program +
-         " [OPTIES]\n"
-         "Torvelik, het dobbelspel voor twee spelers, in de terminal.\n"
-         "\n"
-         "  --mono       zwart-wit kleurenschema (ook als NO_COLOR gezet is)\n"
-         "  --speed N    alles N keer zo snel, N van 1 tot 100 (standaard 1)\n"
-         "  --version    toon de versie en stop\n"
-         "  --help       toon deze hulp en stop\n";
+  // One message per option, so that a new option is one new line to translate.
+  return Formatted(_("Usage: %s [OPTIONS]\n"), Printable(program).c_str()) +
+         _("Torvelik, the dice game for two players, in the terminal.\n") + "\n" +
+         _("  --mono       monochrome colour scheme (also when NO_COLOR is set)\n") +
+         _("  --speed N    everything N times as fast, N from 1 to 100 (default 1)\n") +
+         _("  --version    show the version and stop\n") +
+         _("  --help       show this help and stop\n");
 }
 
 std::string VersionText() {

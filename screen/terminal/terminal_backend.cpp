@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "screen/terminal/messages.h"
+
 namespace {
 
 // The PC keyboard buffer holds 15 keys; further keys are lost.
@@ -96,15 +98,16 @@ TerminalBackend::~TerminalBackend() {
 
 std::optional<std::string> TerminalBackend::CheckTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    return "invoer en uitvoer moeten een terminal zijn";
+    return _("standard input and output must be a terminal");
   const char* name = std::getenv("TERM");
-  if (name == nullptr || name[0] == '\0') return "TERM is niet gezet";
+  if (name == nullptr || name[0] == '\0') return _("TERM is not set");
   int status = 0;
   if (setupterm(name, STDOUT_FILENO, &status) != OK)
-    return std::string("terminal '") + name + "' is onbekend";
+    return Formatted(_("terminal '%s' is unknown"), Printable(name).c_str());
   const bool addressable = !Capability("cup").empty() && !Capability("clear").empty();
   del_curterm(cur_term);
-  if (!addressable) return std::string("terminal '") + name + "' kan de cursor niet plaatsen";
+  if (!addressable)
+    return Formatted(_("terminal '%s' cannot place the cursor"), Printable(name).c_str());
   return std::nullopt;
 }
 
@@ -119,7 +122,7 @@ void TerminalBackend::Open() {
   if (screen == nullptr) {
     errors_.Release();
     signal_watch::Uninstall();
-    throw std::runtime_error("de terminal kan niet worden aangestuurd");
+    throw std::runtime_error(_("cannot drive the terminal"));
   }
   screen_ = screen;
   open_ = true;
@@ -164,8 +167,8 @@ void TerminalBackend::Close() {
   signal_watch::Uninstall();
   errors_.Release();
   if (const auto trouble = sound_.Trouble())
-    std::fprintf(stderr, "torvelik: geen geluid (%s); er werd zonder geluid gespeeld.\n",
-                 trouble->c_str());
+    std::fprintf(stderr, _("torvelik: no sound (%s); the game was played without sound.\n"),
+                 Printable(*trouble).c_str());
 }
 
 bool TerminalBackend::HasColor() const {

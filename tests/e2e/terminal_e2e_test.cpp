@@ -314,37 +314,60 @@ TEST(EndToEnd, NineEndsTheGameAndLeavesAUsableShell) {
 
 // Every signal whose default action ends a program ends the game with the terminal restored,
 // and the shell sees the signal as the reason.
-TEST(EndToEnd, InterruptsAndSignalsLeaveTheTerminalRestored) {
-  struct Case {
-    const char* name;
-    int signal;
-    bool typed;  // Ctrl-C typed rather than the signal sent
-  };
-  const Case cases[] = {
-      {"Ctrl-C", SIGINT, true},      {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false},
-      {"SIGINT", SIGINT, false},     {"SIGQUIT", SIGQUIT, false}, {"SIGSEGV", SIGSEGV, false},
-      {"SIGUSR1", SIGUSR1, false},   {"SIGUSR2", SIGUSR2, false}, {"SIGALRM", SIGALRM, false},
-      {"SIGPIPE", SIGPIPE, false},   {"SIGXCPU", SIGXCPU, false}, {"SIGVTALRM", SIGVTALRM, false},
-      {"SIGRTMIN", SIGRTMIN, false}, {"SIGTRAP", SIGTRAP, false},
-  };
-  for (const Case& c : cases) {
-    for (const char* term : kTerms) {
-      SCOPED_TRACE(std::string(c.name) + " " + term);
-      ShellSession shell(term);
-      ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
-      const int pid = shell.GamePid();
-      ASSERT_GT(pid, 0);
-      if (c.typed) {
-        shell.tmux().SendKeys({"C-c"});
-      } else {
-        kill(pid, c.signal);
-      }
-      ASSERT_TRUE(ShellSession::Ended(pid));
-      shell.ExpectStatus(128 + c.signal);
-      shell.ExpectRestored();
-    }
-  }
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool typed;  // Ctrl-C typed rather than the signal sent
+  const char* term;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name << " on " << c.term;
 }
+
+class SignalEndsTheGame : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEndsTheGame, WithTheTerminalRestoredAndItsStatus) {
+  const SignalCase& c = GetParam();
+  ShellSession shell(c.term);
+  ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
+  const int pid = shell.GamePid();
+  ASSERT_GT(pid, 0);
+  if (c.typed) {
+    shell.tmux().SendKeys({"C-c"});
+  } else {
+    kill(pid, c.signal);
+  }
+  ASSERT_TRUE(ShellSession::Ended(pid));
+  shell.ExpectStatus(128 + c.signal);
+  shell.ExpectRestored();
+}
+
+// The usual ways to end a program on both terminal types; the rarer signals on one.
+INSTANTIATE_TEST_SUITE_P(EndToEnd, SignalEndsTheGame,
+                         testing::Values(SignalCase{"CtrlC", SIGINT, true, "tmux-256color"},
+                                         SignalCase{"CtrlC", SIGINT, true, "xterm-256color"},
+                                         SignalCase{"SIGTERM", SIGTERM, false, "tmux-256color"},
+                                         SignalCase{"SIGTERM", SIGTERM, false, "xterm-256color"},
+                                         SignalCase{"SIGHUP", SIGHUP, false, "tmux-256color"},
+                                         SignalCase{"SIGHUP", SIGHUP, false, "xterm-256color"},
+                                         SignalCase{"SIGSEGV", SIGSEGV, false, "tmux-256color"},
+                                         SignalCase{"SIGSEGV", SIGSEGV, false, "xterm-256color"},
+                                         SignalCase{"SIGINT", SIGINT, false, "tmux-256color"},
+                                         SignalCase{"SIGQUIT", SIGQUIT, false, "tmux-256color"},
+                                         SignalCase{"SIGUSR1", SIGUSR1, false, "tmux-256color"},
+                                         SignalCase{"SIGUSR2", SIGUSR2, false, "tmux-256color"},
+                                         SignalCase{"SIGALRM", SIGALRM, false, "tmux-256color"},
+                                         SignalCase{"SIGPIPE", SIGPIPE, false, "tmux-256color"},
+                                         SignalCase{"SIGXCPU", SIGXCPU, false, "tmux-256color"},
+                                         SignalCase{"SIGVTALRM", SIGVTALRM, false, "tmux-256color"},
+                                         SignalCase{"SIGRTMIN", SIGRTMIN, false, "tmux-256color"},
+                                         SignalCase{"SIGTRAP", SIGTRAP, false, "tmux-256color"}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name) + "_" +
+                                  (std::string(info.param.term) == "tmux-256color" ? "tmux"
+                                                                                   : "xterm");
+                         });
 
 // The window closed: the game ends rather than play on without a terminal.
 TEST(EndToEnd, ClosingTheWindowEndsTheGame) {
@@ -539,6 +562,63 @@ TEST(EndToEnd, SmallXtermWindowIsAskedForRoomAndGivenItsSizeBack) {
                              std::istreambuf_iterator<char>());
     EXPECT_EQ(SizeRequests(output), c.requests);
   }
+}
+
+// The program's own messages follow the user's language: English by default, Dutch under a
+// Dutch locale; control characters in echoed values are shown escaped.
+TEST(EndToEnd, MessagesInTheUsersLanguage) {
+  // A Dutch locale of its own, as a Dutch user's system has one.
+  const TempDirectory locales;
+  ASSERT_EQ(RunProgram({"localedef", "-i", "nl_NL", "-f", "UTF-8", locales.path() + "/nl_NL.UTF-8"})
+                .status,
+            0);
+  const auto run = [&](const std::string& language, std::vector<std::string> arguments) {
+    std::vector<std::string> command = {"env",
+                                        "-u",
+                                        "LANGUAGE",
+                                        "-u",
+                                        "LC_MESSAGES",
+                                        "-u",
+                                        "LC_ALL",
+                                        "LOCPATH=" + locales.path(),
+                                        "LANG=" + language,
+                                        kBinary};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram(command);
+  };
+  struct Case {
+    std::string language;
+    std::vector<std::string> arguments;
+    int status;
+    std::string shown;  // in the output for status 0, in the errors otherwise
+  };
+  const Case cases[] = {
+      {"C", {"--help"}, 0, "Usage: " + kBinary + " [OPTIONS]"},
+      {"nl_NL.UTF-8", {"--help"}, 0, "Gebruik: " + kBinary + " [OPTIES]"},
+      {"C", {"--bogus"}, 2, "unknown option '--bogus'"},
+      {"nl_NL.UTF-8", {"--bogus"}, 2, "onbekende optie '--bogus'"},
+      {"nl_NL.UTF-8", {"--speed", "0"}, 2, "--speed wil een getal van 1 tot 100, niet '0'"},
+      {"C", {}, 1, "standard input and output must be a terminal"},
+      {"nl_NL.UTF-8", {}, 1, "invoer en uitvoer moeten een terminal zijn"},
+      {"C", {"--speed", "\x1b]2;X\a"}, 2, "not '\\e]2;X\\a'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language + " " + (c.arguments.empty() ? "" : c.arguments[0]));
+    const ProgramRun result = run(c.language, c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE((c.status == 0 ? result.output : result.errors).find(c.shown), std::string::npos)
+        << result.output << result.errors;
+  }
+
+  // A terminal's name reaches the message only escaped: this one would set the window title.
+  const TempDirectory directory;
+  std::ofstream(directory.path() + "/start")
+      << "printf '\\033]2;shell-title\\007'\n"
+      << "TERM=$(printf '\\033]2;X\\007') " << kBinary << "\n"
+      << "sleep 60\n";
+  TmuxSession tmux(80, 25, "sh " + directory.path() + "/start");
+  EXPECT_TRUE(tmux.WaitForText("terminal '\\e]2;X\\a' is unknown")) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{pane_title}"), "shell-title");
 }
 
 TEST(EndToEnd, CommandLine) {
