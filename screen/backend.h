@@ -35,6 +35,13 @@ class Backend {
   // Returns once Now() has reached `when`.
   virtual void WaitUntil(SubTicks when) = 0;
   // The program is polling for keys and none is there: let time pass until a key may have come.
+  //
+  // How a polling loop is told from a key drain, for every back end: a drain stops at its first
+  // empty read, a polling loop reads on. The console calls Idle after 16 empty reads at one
+  // instant of the clock (kPollsBeforeIdle). A back end whose clock moves on between two reads,
+  // as the terminal's does at high speeds, never shows the console one instant twice: it counts
+  // empty reads in a row itself and waits in NextKey after 64 (kEmptyReadsOfAPollingLoop). Both
+  // counts lie far above the reads of a drain and far below the reads of one tick of polling.
   virtual void Idle() = 0;
   // The next key the user typed, if any; never waits.
   virtual std::optional<Key> NextKey() = 0;

@@ -10,8 +10,7 @@
 
 namespace {
 
-// Consecutive empty key reads at one instant before the reader counts as waiting for a key.
-// A key drain reads at most a handful of times without time passing; a polling loop far more.
+// Empty key reads at one instant that make a polling loop; see Backend::Idle.
 constexpr int kPollsBeforeIdle = 16;
 
 struct Adapter {

@@ -20,7 +20,7 @@ namespace {
 
 // The PC keyboard buffer holds 15 keys; further keys are lost.
 constexpr std::size_t kKeyBufferSize = 15;
-// Far more than a key drain reads, far fewer than a polling loop reads in a clock tick.
+// Empty reads in a row that make a polling loop; see Backend::Idle.
 constexpr int kEmptyReadsOfAPollingLoop = 64;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);

@@ -39,13 +39,8 @@ class GameTest : public HeadlessTest {
   }
 
   static void ResetGameState() {
-    for (auto& heights : columnHeight) heights.fill(0);
-    columnsWon.fill(0);
-    dice.fill(0);
+    ResetMatchState();
     playerName = {"", "Anna", "Bert"};
-    currentPlayer = 1;
-    otherPlayer = 2;
-    chosenColumn = 0;
   }
 
   // The next throw shows these faces.

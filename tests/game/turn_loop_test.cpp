@@ -3,13 +3,15 @@
 #include <string>
 
 #include "game/match.h"
-#include "game/match_winner.h"
 #include "tests/game/game_fixture.h"
 #include "ui/key_answers.h"
 
 namespace {
 
 constexpr double kFirstPrompt = 2;  // the turn start's 0.1 s pause
+
+// Longer than the eight cells a name has on the status row.
+const std::string kLongNames[] = {"Wilhelmina", "Wilhelmina Petronella", std::string(200, 'x')};
 
 class TurnLoop : public GameTest {
  protected:
@@ -72,6 +74,18 @@ TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
   EXPECT_EQ(banner, (std::vector<Tone>{{400, secondTurn, 13},
                                        {kSilentFrequency, secondTurn + 13, 38},
                                        {400, secondTurn + 51, 13}}));
+}
+
+// Set-up never types a name longer than its field, but the state can hold one: it shows its
+// first eight cells, and the message after it keeps column 18.
+TEST_F(TurnLoop, ALongNameKeepsToItsEightCellsInTheBanner) {
+  for (const std::string& name : kLongNames) {
+    UseDisplay(true);
+    ResetGameState();
+    playerName[1] = name;
+    EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch)) << name;
+    EXPECT_EQ(StatusRow(), Prompt("░", name.substr(0, 8) + "...")) << name;
+  }
 }
 
 // After an extra throw the same player gets a whole new turn start: the keys typed meanwhile
@@ -250,6 +264,16 @@ TEST_F(WinnerDisplay, AnEightLetterNameFillsTheLineExactly) {
   EXPECT_TRUE(RunUntilWaitingForKey(ShowMatchWinner));
   EXPECT_EQ(RowText(24, 1, 55),
             "║  WINNAAR:  █  COMPUTER  (Druk op een toets)" + std::string(9, ' ') + "║");
+}
+
+TEST_F(WinnerDisplay, ALongNameKeepsToItsEightCells) {
+  for (const std::string& name : kLongNames) {
+    playerName[2] = name;
+    EXPECT_TRUE(RunUntilWaitingForKey(ShowMatchWinner)) << name;
+    EXPECT_EQ(RowText(24, 1, 55), "║  WINNAAR:  █  " + name.substr(0, 8) + "  (Druk op een toets)" +
+                                      std::string(9, ' ') + "║")
+        << name;
+  }
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(Instructions, PagesOnAColourDisplay) {
                           "instructions_page3_colour"};
   for (int page = 1; page <= 3; ++page) {
     Start(true);
-    for (int i = 1; i < page; ++i) Press({kPgDnKey});
+    // Each PgDn arrives once the page before it is drawn: a key typed ahead would be discarded.
+    for (int i = 1; i < page; ++i) backend().TypeAt(kLater + 10 * i, kPgDnKey);
     EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
     ExpectScreenMatchesGolden(golden[page - 1]);
   }
