@@ -30,7 +30,8 @@ class Backend {
   // Answers the display probe: a colour adapter or a monochrome one.
   virtual bool HasColor() const = 0;
 
-  // Clock since midnight; it never goes back.
+  // Clock since midnight; it never goes back. It moves only in WaitUntil and Idle: to the end
+  // of the wait, however late the machine woke up, so that every delay ends on the tick grid.
   virtual SubTicks Now() = 0;
   // Returns once Now() has reached `when`.
   virtual void WaitUntil(SubTicks when) = 0;
@@ -38,10 +39,8 @@ class Backend {
   //
   // How a polling loop is told from a key drain, for every back end: a drain stops at its first
   // empty read, a polling loop reads on. The console calls Idle after 16 empty reads at one
-  // instant of the clock (kPollsBeforeIdle). A back end whose clock moves on between two reads,
-  // as the terminal's does at high speeds, never shows the console one instant twice: it counts
-  // empty reads in a row itself and waits in NextKey after 64 (kEmptyReadsOfAPollingLoop). Both
-  // counts lie far above the reads of a drain and far below the reads of one tick of polling.
+  // instant of the clock (kPollsBeforeIdle), far above the reads of a drain; as the clock stands
+  // still between waits, a polling loop shows it that instant again and again.
   virtual void Idle() = 0;
   // The next key the user typed, if any; never waits.
   virtual std::optional<Key> NextKey() = 0;
