@@ -51,6 +51,7 @@ bench: test-deps build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik_bench torvelik_blink_screen
 	./bench/run.sh $(BUILD_DIR)
 	./bench/terminal_bench.sh $(BUILD_DIR)
+	./$(BUILD_DIR)/bench/torvelik_sound_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
