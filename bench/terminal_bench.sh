@@ -5,8 +5,8 @@
 #   an instructions page, the set-up question, the name field, the column prompt, the quit
 #   dialog, and the winner display (63 blinking cells);
 # - time from start to the drawn menu, bytes for the title screen with its menu, bytes for one
-#   typed letter of a name, bytes per blink frame (22 and 63 blinking cells), and with strace the
-#   writes per blink frame of the winner display;
+#   typed letter of a name, bytes per blink frame (22 blinking cells), and with strace the writes
+#   and bytes per blink frame of the winner display;
 # - once, for the first terminal type: a computer-against-computer match at --speed 10 and
 #   --speed 100, in game ticks against the headless machine and in wall time against its ticks.
 # Usage: bench/terminal_bench.sh [build-dir] [TERM...]
@@ -165,7 +165,6 @@ for term in "${terms[@]}"; do
   keys J
   wait_for_text "WINNAAR" 60
   measure "winner display (63 blink)"
-  winner_frame=$(bytes_per_frame "$log")
 
   log=$work/traced-$term
   trace=$work/strace-$term
@@ -192,8 +191,8 @@ for term in "${terms[@]}"; do
   echo "  start to drawn menu:           ${menu_ms} ms"
   echo "  bytes for title screen + menu: ${title_bytes}"
   echo "  bytes for one typed letter:    ${letter_bytes}"
-  echo "  bytes per blink frame:         ${blink_frame} (22 blinking cells), ${winner_frame} (winner display, 63)"
-  echo "  per winner display frame:      ${traced} (strace)"
+  echo "  bytes per blink frame:         ${blink_frame} (22 blinking cells)"
+  echo "  per winner display frame:      ${traced} (strace; bytes depend on the won columns)"
 done
 
 echo "Computer against computer, TERM=${terms[0]}"
