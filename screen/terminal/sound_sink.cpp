@@ -7,6 +7,7 @@
 #include <span>
 
 #include "screen/console.h"
+#include "screen/terminal/messages.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ bool SoundSink::WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due)
     const bool ok = Write(slice_.data(), count);
     lock.lock();
     if (!ok) {
-      Fail("het geluidsapparaat viel weg");
+      Fail(_("the sound device went away"));
       return false;
     }
     written_ += count;
