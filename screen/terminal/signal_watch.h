@@ -25,8 +25,8 @@ int WakeFd();
 int TakeSignal();
 
 // Who a signal is given to: the program alone, or its whole process group, as the terminal
-// driver does with Ctrl-C and Ctrl-Z so that a parent waiting for the game (make, a shell
-// script) stops or ends with it.
+// driver does with Ctrl-Z, so that a parent waiting for the game (make, a shell script) stops
+// with it and the shell comes back.
 enum class Target { Program, ProcessGroup };
 
 // Runs the signal's own default action now (ends, or stops until SIGCONT). Returns when the

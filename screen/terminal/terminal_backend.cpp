@@ -268,7 +268,9 @@ void TerminalBackend::ReadInput() {
         if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
-        throw TerminalSignal{SIGINT, signal_watch::Target::ProcessGroup};
+        // The game alone: a parent that waits for it (make, a shell script) sees it end by
+        // Ctrl-C and stops as well, without racing the game's end with a signal of its own.
+        throw TerminalSignal{SIGINT};
       case InputEvent::Kind::Suspend:
         Suspend(signal_watch::Target::ProcessGroup);
         break;
