@@ -170,8 +170,11 @@ void TerminalBackend::Close() {
   if (!open_) return;
   open_ = false;
   sound_.Stop();
-  curs_set(1);
-  endwin();
+  // Ended while suspended, the terminal is the shell's already.
+  if (!isendwin()) {
+    curs_set(1);
+    endwin();
+  }
   RestoreTitle();
   GiveBackPageSize();
   delscreen(static_cast<SCREEN*>(screen_));
@@ -330,6 +333,10 @@ void TerminalBackend::Suspend(signal_watch::Target target) {
   endwin();
   RestoreTitle();
   signal_watch::RaiseDefault(SIGTSTP, target);
+  // Continued only to be ended (the shell's "kill %1" sends SIGCONT after the signal): the
+  // game ends without taking the terminal back, which in the background would stop it again.
+  while (const int signal = signal_watch::TakeSignal())
+    if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw TerminalSignal{signal};
   SetTitle();
   reset_prog_mode();
   const auto resumed = Monotonic::now();

@@ -443,6 +443,22 @@ TEST(EndToEnd, CtrlZStopsTheWholeJobAndFgResumesTheScreen) {
   }
 }
 
+// A suspended game that is sent a signal to end ends at once, and leaves the terminal alone.
+TEST(EndToEnd, SuspendedGameEndsByTheShellsKill) {
+  ShellSession shell;
+  TmuxSession& tmux = shell.tmux();
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  const int pid = shell.GamePid();
+  tmux.SendKeys({"C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+  tmux.SendText("kill %1");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(ShellSession::Ended(pid)) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.Text().find("Kies een mogelijkheid"), std::string::npos) << tmux.Text();
+  shell.ExpectRestored();
+}
+
 // Ctrl-C ends the game, and make sees it end by Ctrl-C.
 TEST(EndToEnd, CtrlCUnderMakeEndsMakeAsAnInterrupt) {
   const GameMakefile makefile;
