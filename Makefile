@@ -52,6 +52,7 @@ bench: test-deps build
 	./bench/run.sh $(BUILD_DIR)
 	./bench/terminal_bench.sh $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/torvelik_sound_bench
+	./bench/sound_menu_bench.sh $(BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
