@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 // Signals reach the program through a pipe that the input wait watches as well, so a signal
@@ -33,6 +34,10 @@ enum class Target { Program, ProcessGroup };
 // process was stopped and has been continued, or when the signal does nothing here (SIGTSTP
 // that was ignored at start, or a stop of an orphaned process group).
 void RaiseDefault(int signal, Target target = Target::Program);
+
+// Runs `start` with the watched signals blocked, so that the threads it starts leave them to
+// the main loop: a signal that a thread took would reach the pipe only some time later.
+void StartThreadsWithoutSignals(const std::function<void()>& start);
 
 // While a crash handler runs, the collected error output is written out from this descriptor.
 void SetCollectedErrors(int collectedFd, int errorFd);

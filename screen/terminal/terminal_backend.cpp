@@ -162,7 +162,8 @@ void TerminalBackend::Open() {
   const auto now = Monotonic::now();
   clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
   blinkStart_ = now;
-  sound_.Start(*clock_);
+  // A signal's note must reach the pipe before the main loop goes on (see Suspend).
+  signal_watch::StartThreadsWithoutSignals([&] { sound_.Start(*clock_); });
   FollowSize();
 }
 
