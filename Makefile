@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play build test test-fast deps bench format clean
+.PHONY: play build test test-fast check-layers deps bench format clean
 
 play: build
 	./$(BUILD_DIR)/torvelik
@@ -16,7 +16,7 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every test, once on the release build and once under AddressSanitizer and UBSan.
-test: build
+test: check-layers build
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVELIK_SANITIZE=ON -DTORVELIK_WERROR=$(if $(CI),ON,OFF) >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE e2e
@@ -24,6 +24,10 @@ test: build
 
 test-fast: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Fails on an #include that points up or across the layers.
+check-layers:
+	./scripts/check-layers.sh
 
 bench: build
 	./bench/run.sh $(BUILD_DIR)

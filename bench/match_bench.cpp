@@ -9,7 +9,7 @@
 #include "game/match.h"
 #include "screen/console.h"
 #include "screen/headless_backend.h"
-#include "shell/display.h"
+#include "ui/display.h"
 
 namespace {
 

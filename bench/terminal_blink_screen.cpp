@@ -4,8 +4,8 @@
 #include "screen/console.h"
 #include "screen/cp437.h"
 #include "screen/terminal/terminal_backend.h"
-#include "shell/display.h"
-#include "shell/title.h"
+#include "ui/display.h"
+#include "ui/title.h"
 
 int main() {
   if (TerminalBackend::CheckTerminal()) return 1;

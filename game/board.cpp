@@ -2,7 +2,7 @@
 
 #include "screen/console.h"
 #include "screen/cp437.h"
-#include "shell/display.h"
+#include "ui/display.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "screen/console.h"
 #include "screen/cp437.h"
-#include "screen/snapshot.h"
-#include "shell/display.h"
-#include "shell/main_program.h"
-#include "shell/title.h"
+#include "ui/display.h"
+#include "ui/key_answers.h"
+#include "ui/snapshot.h"
+#include "ui/title.h"
 
 namespace {
 

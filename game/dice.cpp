@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
-#include "shell/display.h"
+#include "ui/display.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/confirm_quit.h"
 #include "game/turn.h"
 #include "screen/console.h"
-#include "shell/main_program.h"
+#include "ui/key_answers.h"
 
 int ReadHumanChoice() {
   SetColor(15, 0);

@@ -2,9 +2,9 @@
 
 #include "game/game_state.h"
 #include "screen/console.h"
-#include "screen/edit_field.h"
-#include "shell/display.h"
-#include "shell/main_program.h"
+#include "ui/display.h"
+#include "ui/edit_field.h"
+#include "ui/key_answers.h"
 
 namespace {
 

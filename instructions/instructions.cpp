@@ -3,9 +3,9 @@
 #include <string>
 
 #include "screen/console.h"
-#include "shell/display.h"
-#include "shell/main_program.h"
-#include "shell/title.h"
+#include "ui/display.h"
+#include "ui/key_answers.h"
+#include "ui/title.h"
 
 namespace {
 

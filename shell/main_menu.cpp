@@ -1,8 +1,9 @@
 #include <string>
 
 #include "screen/console.h"
-#include "shell/display.h"
 #include "shell/main_program.h"
+#include "ui/display.h"
+#include "ui/key_answers.h"
 
 void MainMenu() {
   SetSchemeColor(1);

@@ -4,9 +4,10 @@
 #include "game/player_setup.h"
 #include "instructions/instructions.h"
 #include "screen/console.h"
-#include "shell/display.h"
 #include "shell/error_trap.h"
-#include "shell/title.h"
+#include "ui/display.h"
+#include "ui/key_answers.h"
+#include "ui/title.h"
 
 std::int16_t quitProgram = 0;
 std::int16_t menuChoice = 0;
@@ -38,8 +39,4 @@ void MainProgram() {
   SetColor(7, 0);
   ClearScreen();
   CloseConsole();
-}
-
-void ClickSound() {
-  PlayTone(200, 2);
 }

@@ -7,13 +7,7 @@ extern std::int16_t quitProgram;
 // The choice MainMenu took: 1, 2 or 9.
 extern std::int16_t menuChoice;
 
-// Raised from player set-up or a match: gives up everything running and goes back to the menu.
-struct AbandonToMenu {};
-
 // The whole program, from the display set-up to the blank screen at the end.
 void MainProgram();
 
 void MainMenu();
-
-// The short tone that answers every key that is not accepted.
-void ClickSound();

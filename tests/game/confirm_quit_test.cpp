@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "screen/snapshot.h"
-#include "shell/main_program.h"
-#include "shell/title.h"
 #include "tests/game/game_fixture.h"
+#include "ui/key_answers.h"
+#include "ui/snapshot.h"
+#include "ui/title.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "game/game_state.h"
 #include "screen/console.h"
 #include "screen/headless_backend.h"
-#include "shell/display.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/screen_text.h"
+#include "ui/display.h"
 
 // A headless machine with the display set up and an empty game state.
 class GameTest : public HeadlessTest {

@@ -3,12 +3,13 @@
 #include "game/game_state.h"
 #include "game/player_setup.h"
 #include "screen/console.h"
-#include "shell/display.h"
 #include "shell/main_program.h"
-#include "shell/title.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/screen_text.h"
+#include "ui/display.h"
+#include "ui/key_answers.h"
+#include "ui/title.h"
 
 namespace {
 

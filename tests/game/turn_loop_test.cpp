@@ -4,8 +4,8 @@
 
 #include "game/match.h"
 #include "game/match_winner.h"
-#include "shell/main_program.h"
 #include "tests/game/game_fixture.h"
+#include "ui/key_answers.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "instructions/instructions.h"
 #include "screen/console.h"
-#include "shell/display.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/screen_text.h"
+#include "ui/display.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "screen/console.h"
-#include "shell/display.h"
 #include "shell/error_trap.h"
 #include "shell/main_program.h"
-#include "shell/title.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/screen_text.h"
+#include "ui/display.h"
+#include "ui/title.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
+#include "frontends/terminal/command_line.h"
 #include "screen/console.h"
-#include "screen/terminal/command_line.h"
 #include "screen/terminal/signal_watch.h"
 #include "screen/terminal/terminal_backend.h"
 #include "shell/main_program.h"

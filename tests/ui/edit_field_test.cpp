@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "screen/console.h"
-#include "screen/edit_field.h"
-#include "shell/main_program.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/screen_text.h"
+#include "ui/edit_field.h"
+#include "ui/key_answers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/terminal/command_line.h"
+#include "frontends/terminal/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "screen/snapshot.h"
+#include "ui/snapshot.h"
 
 #include "screen/console.h"
-#include "shell/display.h"
+#include "ui/display.h"
 
 ScreenCells screenSnapshot{};
 

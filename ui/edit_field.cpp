@@ -1,7 +1,7 @@
-#include "screen/edit_field.h"
+#include "ui/edit_field.h"
 
 #include "screen/console.h"
-#include "shell/main_program.h"
+#include "ui/key_answers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/display.h"
+#include "ui/display.h"
 
 #include "screen/console.h"
 

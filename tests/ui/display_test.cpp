@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "screen/console.h"
-#include "shell/display.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/screen_text.h"
+#include "ui/display.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "shell/title.h"
+#include "ui/title.h"
 
 #include <array>
 #include <string>
 
 #include "screen/console.h"
 #include "screen/cp437.h"
-#include "shell/display.h"
+#include "ui/display.h"
 
 namespace {
 
