@@ -1,8 +1,8 @@
 #include "screen/console.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
+#include <cstring>
 #include <deque>
 #include <random>
 
@@ -264,7 +264,10 @@ double TimerSeconds() {
 }
 
 void Randomize(double seed) {
-  adapter.generator.seed(std::bit_cast<std::uint64_t>(seed));
+  // The seed's bits as they are (std::bit_cast, which Emscripten's libc++ lacks).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
+  adapter.generator.seed(bits);
 }
 
 double Random() {

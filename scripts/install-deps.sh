@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, play and test; does nothing when all are present.
+# With --web: also those of the browser build and its tests (make web, make test).
 set -eu
 
 packages=(cmake ninja-build g++ pkg-config make libncurses-dev libgtest-dev libasound2-dev tmux)
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten console-data chromium nodejs python3)
+  # Node from elsewhere (NodeSource) brings its own npm, which Debian's npm package conflicts with.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -60,8 +60,8 @@ SubTicks WebBackend::Now() {
 double WebBackend::TimeOf(SubTicks when) const {
   if (when <= startSubTicks_) return startMs_;
   // Rounded up a little, so that Now() at that moment has reached `when`.
-  return startMs_ + static_cast<double>(when - startSubTicks_) / (settings_.speed * kSubTicksPerMs) +
-         1e-3;
+  return startMs_ +
+         static_cast<double>(when - startSubTicks_) / (settings_.speed * kSubTicksPerMs) + 1e-3;
 }
 
 void WebBackend::WaitUntil(SubTicks when) {
