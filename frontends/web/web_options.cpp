@@ -1,12 +1,14 @@
 #include "frontends/web/web_options.h"
 
 #include <charconv>
+#include <initializer_list>
 
 namespace {
 
-void AddProblem(WebOptions& options, const std::string& problem) {
+// Appends one problem, given in pieces, to the line of problems.
+void AddProblem(WebOptions& options, std::initializer_list<std::string_view> pieces) {
   if (!options.problem.empty()) options.problem += "; ";
-  options.problem += problem;
+  for (const std::string_view piece : pieces) options.problem.append(piece);
 }
 
 // A switch takes no value, or one that says yes.
@@ -14,8 +16,7 @@ bool SwitchValue(WebOptions& options, std::string_view name, std::string_view va
                  bool hasValue) {
   if (!hasValue || value.empty() || value == "1" || value == "true") return true;
   if (value == "0" || value == "false") return false;
-  AddProblem(options, "?" + std::string(name) + " wil geen waarde, niet '" + std::string(value) +
-                          "'; genegeerd");
+  AddProblem(options, {"?", name, " wil geen waarde, niet '", value, "'; genegeerd"});
   return false;
 }
 
@@ -45,11 +46,11 @@ WebOptions ParseWebOptions(std::string_view query) {
           speed <= kMaxWebSpeed) {
         options.speed = speed;
       } else {
-        AddProblem(options, "?speed wil een getal van 1 tot 100, niet '" + std::string(value) +
-                                "'; er wordt op gewone snelheid gespeeld");
+        AddProblem(options, {"?speed wil een getal van 1 tot 100, niet '", value,
+                             "'; er wordt op gewone snelheid gespeeld"});
       }
     } else {
-      AddProblem(options, "onbekende instelling '" + std::string(name) + "' genegeerd");
+      AddProblem(options, {"onbekende instelling '", name, "' genegeerd"});
     }
   }
   return options;

@@ -33,7 +33,9 @@ class PcKeyboard {
   // The key as the game reads it: a character code, kExtended + scan code, or null for keys
   // that are not the game's.
   translate(event) {
-    if (event.ctrlKey || event.metaKey || event.altKey) return null;
+    // AltGr, which types characters on many keyboards, reports itself as Ctrl and Alt as well.
+    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+    if (!altGraph && (event.ctrlKey || event.metaKey || event.altKey)) return null;
     if (event.key in kControlKeys) return kControlKeys[event.key];
     if (event.key in kExtendedKeys) return PcKeyboard.kExtended + kExtendedKeys[event.key];
     const chars = [...event.key];
