@@ -99,6 +99,12 @@ class WebHost {
     this.check();
   }
 
+  present(cells, cursor) {
+    this.screen.show(cells, cursor);
+    const hooks = window.torvelikTestHooks;
+    if (hooks && hooks.shown) hooks.shown.push(performance.now());
+  }
+
   // A tone at game clock time `startMs`; `start` and `length` are its sub-ticks.
   tone(frequency, startMs, lengthMs, start, length) {
     const scheduled = this.speaker.play(frequency, startMs - this.clock.now(), lengthMs);

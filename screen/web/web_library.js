@@ -33,8 +33,8 @@ mergeInto(LibraryManager.library, {
   },
 
   torvelik_present: function (cells, row, column, visible) {
-    torvelikHost.screen.show(HEAPU8.subarray(cells, cells + 4000),
-                             { row: row, column: column, visible: !!visible });
+    torvelikHost.present(HEAPU8.subarray(cells, cells + 4000),
+                         { row: row, column: column, visible: !!visible });
   },
 
   torvelik_tone: function (frequency, startMs, lengthMs, start, length) {

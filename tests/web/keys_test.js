@@ -3,10 +3,22 @@
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const { GamePage, sleep, canvasPixels } = require("./support/game_page");
-const { readGolden, screenPixels } = require("./support/vga_reference");
+const { readGolden, screenPixels, textCells, cellPixels, cutCell } = require("./support/vga_reference");
 
 const kTicksPerSecond = 18.20648193359375;
 const kSubTicksPerTick = 32;
+
+// A key as a keyboard with that character on it sends it, whatever the test machine's layout.
+async function typeCharacter(page, ch) {
+  const session = await page.createCDPSession();
+  await session.send("Input.dispatchKeyEvent", { type: "keyDown", key: ch, text: ch });
+  await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: ch });
+  await session.detach();
+}
+
+function showsText(pixels, row, column, text, fg, bg) {
+  return textCells(text, fg, bg).every((cell, i) => cutCell(pixels, row, column + i).equals(cellPixels(cell)));
+}
 
 describe("keys", () => {
   let game;
@@ -71,5 +83,37 @@ describe("keys", () => {
     // Ctrl-2 and Alt-2 were not the menu's 2.
     await sleep(300);
     assert.ok((await canvasPixels(page)).equals(title), "the screen changed");
+  });
+
+  it("the name field takes accented letters; Escape there goes back to the menu", async () => {
+    const page = await game.open();
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    await page.keyboard.press("1");
+    await page.keyboard.press("n");
+    for (const ch of ["Z", "o", "\u00eb", "\u00e9"]) await typeCharacter(page, ch);
+    // The name field starts in column 46 of row 14, black on light grey.
+    await game.waitForPixels(page, (pixels) => showsText(pixels, 14, 46, "Zo\u00eb\u00e9", 0, 7), "the typed name");
+    await page.keyboard.press("Escape");
+    await game.waitForScreen(page, title, "the menu over the set-up screen");
+  });
+
+  it("Escape in a match asks to abandon it; J goes back to the title", async () => {
+    const page = await game.open();
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    await game.waitForPixels(page, (pixels) => !pixels.equals(title), "the board");
+    await page.keyboard.press("Escape");
+    await game.waitForPixels(page, (pixels) => {
+      for (let row = 1; row <= 25; ++row) {
+        for (let column = 1; column <= 60; ++column) {
+          if (showsText(pixels, row, column, "Spel afbreken? (J/N)", 15, 5)) return true;
+        }
+      }
+      return false;
+    }, "the question to abandon");
+    await page.keyboard.press("j");
+    await game.waitForScreen(page, title, "title after abandoning");
   });
 });
