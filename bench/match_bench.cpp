@@ -1,4 +1,4 @@
-// Plays whole computer-against-computer matches on the headless machine and reports how fast
+// Plays whole computer-against-computer matches on the headless back end and reports how fast
 // they run and how long they last.
 #include <chrono>
 #include <cstdio>
@@ -14,7 +14,7 @@
 namespace {
 
 // Keeps no tone log, so long runs stay small; counts the throws by their rattle instead.
-class CountingMachine : public HeadlessBackend {
+class CountingBackend : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
   void SoundTone(const Tone& tone) override {
@@ -32,14 +32,14 @@ class CountingMachine : public HeadlessBackend {
 constexpr SubTicks kFarFuture = SubTicks{1} << 40;
 
 long PlayOneMatch(SubTicks startTime) {
-  CountingMachine machine(true, startTime);
-  AttachBackend(machine);
+  CountingBackend backend(true, startTime);
+  AttachBackend(backend);
   InitDisplay();
   playerName[1] = kComputerName;
   playerName[2] = kComputerName;
-  machine.TypeAt(kFarFuture, Key::Char(' '));
+  backend.TypeAt(kFarFuture, Key::Char(' '));
   PlayMatch();
-  return machine.Throws();
+  return backend.Throws();
 }
 
 }  // namespace

@@ -49,3 +49,13 @@ void ConfirmQuit() {
   }
   RestoreScreen(saved);
 }
+
+void DrainKeys() {
+  for (Key key = ReadKey(); !key.IsEmpty(); key = ReadKey()) {
+    if (key.IsChar(kEscape)) {
+      ConfirmQuit();
+      // Keys pressed while the dialog was open are not meant for the match.
+      DiscardKeys();
+    }
+  }
+}

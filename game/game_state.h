@@ -15,6 +15,8 @@ inline constexpr std::int16_t kColumnsToWin = 3;
 inline constexpr std::int16_t kColumnCount = 6;
 // The name that makes a player the computer's.
 inline constexpr const char* kComputerName = "COMPUTER";
+// Cells a name has: the field it is typed in, and its room on the status row.
+inline constexpr int kNameWidth = 8;
 
 extern std::int16_t currentPlayer;
 extern std::int16_t otherPlayer;
@@ -25,6 +27,11 @@ extern std::array<std::string, 3> playerName;
 extern std::array<std::int16_t, 3> dice;
 extern std::int16_t chosenColumn;
 
+// An empty board, no dice, player 1 to throw; the names stay as player set-up left them.
+void ResetMatchState();
+
 // Nobody stacks on a column once either player has filled it.
 bool ColumnOpen(int column);
 bool IsComputer(int player);
+// The player's name as the status row shows it: at most kNameWidth cells.
+std::string ShownName(int player);

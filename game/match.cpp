@@ -1,65 +1,65 @@
 #include "game/match.h"
 
 #include <string>
-#include <utility>
 
 #include "game/board.h"
-#include "game/computer_player.h"
 #include "game/game_state.h"
-#include "game/key_drain.h"
-#include "game/match_winner.h"
 #include "game/turn.h"
 #include "screen/console.h"
 
-namespace {
-
-void SetUpMatch() {
+void PlayMatch() {
   SetColor(15, 0);
   ClearScreen();
-  for (auto& heights : columnHeight) heights.fill(0);
-  columnsWon.fill(0);
+  ResetMatchState();
   DrawBoard();
-  currentPlayer = 1;
-  otherPlayer = 2;
+  while (PlayTurn()) {
+  }
 }
 
-// One turn, from the seeding to its end. Returns whether the match goes on.
-bool PlayTurn() {
-  // Seeded every turn, so the dice follow the moment each throw is made.
-  Randomize(TimerSeconds());
-  DrainKeys();
-  ClearDicePanel();
-  Delay(0.1);
-  ShowTurnBanner();
-  if (IsComputer(currentPlayer)) {
-    chosenColumn = static_cast<std::int16_t>(ChooseComputerColumn());
-    AnnounceComputerChoice(chosenColumn);
-  } else {
-    chosenColumn = static_cast<std::int16_t>(ReadHumanChoice());
+// ---- The winner ----
+
+namespace {
+
+void BlinkWonStacks() {
+  const int player = currentPlayer;
+  for (int face = 1; face <= kColumnCount; ++face) {
+    if (columnHeight[player][face] <= kFillLimit) continue;
+    for (int row = 1; row <= 21; ++row) {
+      SetColor(PlayerColor(player) + 16, 0);
+      MoveCursor(row, StackScreenColumn(player, face));
+      PrintText(PlayerGlyph(player));
+    }
   }
-  PlayThrow(chosenColumn);
-  return EndTurn();
+}
+
+void PlaySiren() {
+  for (int round = 0; round < 3; ++round) {
+    for (int frequency = 100; frequency <= 1000; frequency += 20) PlayTone(frequency, 0.4);
+    for (int frequency = 1000; frequency >= 100; frequency -= 20) PlayTone(frequency, 0.4);
+  }
+}
+
+void ShowWinnerLine() {
+  const std::string name = ShownName(currentPlayer);
+  MoveCursor(24, 4);
+  SetColor(15, 0);
+  PrintText("WINNAAR:  ");
+  SetColor(PlayerColor(currentPlayer), 0);
+  PrintText(PlayerGlyph(currentPlayer));
+  SetColor(15, 0);
+  PrintText("  " + name + "  (Druk op een toets)" + std::string(17 - name.size(), ' '));
 }
 
 }  // namespace
 
-bool EndTurn() {
-  Delay(0.2);
-  SetColor(15, 0);
-  MoveCursor(24, 4);
-  PrintText(std::string(51, ' '));
-  Delay(0.2);
-  // After an extra throw the current player is the thrower's opponent, who has not won.
-  if (columnsWon[currentPlayer] >= kColumnsToWin) {
-    ShowMatchWinner();
-    return false;
-  }
-  std::swap(currentPlayer, otherPlayer);
-  return true;
-}
+void ShowMatchWinner() {
+  BlinkWonStacks();
+  PlaySiren();
+  ShowWinnerLine();
 
-void PlayMatch() {
-  SetUpMatch();
-  while (PlayTurn()) {
+  // Keys pressed during the siren do not end the display; the next one does, whatever it is.
+  DiscardKeys();
+  while (ReadKey().IsEmpty()) {
   }
+  SetColor(7, 0);
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kNameWidth = 8;
 constexpr int kNameColumn = 46;
 
 // The answer to "COMPUTER? (J/N)": true for J.

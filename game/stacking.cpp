@@ -1,8 +1,8 @@
 #include "game/stacking.h"
 
 #include "game/board.h"
+#include "game/confirm_quit.h"
 #include "game/game_state.h"
-#include "game/key_drain.h"
 #include "screen/console.h"
 
 namespace {

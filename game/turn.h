@@ -1,6 +1,10 @@
 #pragma once
 
-// The steps of a turn, in the order the match runs them.
+// One turn, and its steps in the order it runs them.
+
+// Seeds the dice, drains the keys, announces the player, gets the column and throws. Returns
+// whether the match goes on.
+bool PlayTurn();
 
 // Redraws the dice panel empty, so the last throw's dice are gone.
 void ClearDicePanel();

@@ -20,7 +20,7 @@ struct Tone {
   constexpr bool operator==(const Tone&) const = default;
 };
 
-// What the emulated text adapter needs from the machine it runs on.
+// What the emulated text adapter needs from the platform it runs on.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -30,11 +30,17 @@ class Backend {
   // Answers the display probe: a colour adapter or a monochrome one.
   virtual bool HasColor() const = 0;
 
-  // Clock since midnight; it never goes back.
+  // Clock since midnight; it never goes back. It moves only in WaitUntil and Idle: to the end
+  // of the wait, however late the machine woke up, so that every delay ends on the tick grid.
   virtual SubTicks Now() = 0;
   // Returns once Now() has reached `when`.
   virtual void WaitUntil(SubTicks when) = 0;
   // The program is polling for keys and none is there: let time pass until a key may have come.
+  //
+  // How a polling loop is told from a key drain, for every back end: a drain stops at its first
+  // empty read, a polling loop reads on. The console calls Idle after 16 empty reads at one
+  // instant of the clock (kPollsBeforeIdle), far above the reads of a drain; as the clock stands
+  // still between waits, a polling loop shows it that instant again and again.
   virtual void Idle() = 0;
   // The next key the user typed, if any; never waits.
   virtual std::optional<Key> NextKey() = 0;

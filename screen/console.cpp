@@ -10,8 +10,7 @@
 
 namespace {
 
-// Consecutive empty key reads at one instant before the reader counts as waiting for a key.
-// A key drain reads at most a handful of times without time passing; a polling loop far more.
+// Empty key reads at one instant that make a polling loop; see Backend::Idle.
 constexpr int kPollsBeforeIdle = 16;
 
 struct Adapter {
@@ -35,7 +34,7 @@ struct Adapter {
 
 Adapter adapter;
 
-Backend& Machine() {
+Backend& CurrentBackend() {
   assert(adapter.backend != nullptr && "AttachBackend must come first");
   return *adapter.backend;
 }
@@ -51,13 +50,13 @@ std::uint8_t CurrentAttr() {
 
 void Present() {
   if (!adapter.dirty) return;
-  Machine().Present(adapter.cells, adapter.cursor);
+  CurrentBackend().Present(adapter.cells, adapter.cursor);
   adapter.dirty = false;
 }
 
 void WaitUntil(SubTicks when) {
   Present();
-  Machine().WaitUntil(when);
+  CurrentBackend().WaitUntil(when);
 }
 
 void ScrollUp() {
@@ -119,7 +118,7 @@ void SetErrorHandler(void (*handler)(int)) {
 }
 
 void InitConsole() {
-  Machine().Open();
+  CurrentBackend().Open();
   adapter.cells.fill(Cell{});
   adapter.cursor = CursorState{};
   adapter.foreground = 7;
@@ -131,9 +130,9 @@ void InitConsole() {
 void CloseConsole() {
   WaitUntil(adapter.tonesEnd);
   adapter.tones.clear();
-  Machine().FinishTones();
+  CurrentBackend().FinishTones();
   Present();
-  Machine().Close();
+  CurrentBackend().Close();
 }
 
 void SetColor(int foreground, int background) {
@@ -172,18 +171,18 @@ void ClearScreen() {
 
 Key ReadKey() {
   Present();
-  if (auto key = Machine().NextKey()) {
+  if (auto key = CurrentBackend().NextKey()) {
     adapter.emptyPolls = 0;
     return *key;
   }
-  const SubTicks now = Machine().Now();
+  const SubTicks now = CurrentBackend().Now();
   if (now != adapter.lastPollTime) {
     adapter.lastPollTime = now;
     adapter.emptyPolls = 0;
   }
   if (++adapter.emptyPolls >= kPollsBeforeIdle) {
     adapter.emptyPolls = 0;
-    Machine().Idle();
+    CurrentBackend().Idle();
   }
   return Key{};
 }
@@ -223,7 +222,7 @@ void WriteScreenCells(std::uint16_t segment, const ScreenCells& buffer) {
 
 std::uint8_t ReadMemoryByte(std::uint16_t segment, std::uint16_t offset) {
   // Only the adapter that is fitted has its text page at its segment; elsewhere the bus reads FFh.
-  const std::uint16_t fitted = Machine().HasColor() ? kColorSegment : kMonoSegment;
+  const std::uint16_t fitted = CurrentBackend().HasColor() ? kColorSegment : kMonoSegment;
   if (segment != fitted || offset >= 2 * kCellCount) return 0xFF;
   const Cell& cell = adapter.cells[offset / 2];
   return offset % 2 == 0 ? cell.ch : cell.attr;
@@ -233,33 +232,33 @@ void PlayTone(int frequency, double ticks) {
   if (frequency < 37 || frequency > 32767 || !(ticks >= 0 && ticks <= 65535)) return Fail();
   const auto length = static_cast<SubTicks>(std::max(1.0, RoundHalfEven(ticks * kSubTicksPerTick)));
 
-  SubTicks now = Machine().Now();
+  SubTicks now = CurrentBackend().Now();
   DropEndedTones(now);
   while (WaitingTones(now) >= kMaxWaitingTones) {
     // Room comes when the first waiting tone starts to play.
     const auto next = std::find_if(adapter.tones.begin(), adapter.tones.end(),
                                    [now](const Tone& t) { return t.start > now; });
     WaitUntil(next->start);
-    now = Machine().Now();
+    now = CurrentBackend().Now();
     DropEndedTones(now);
   }
 
   const Tone tone{frequency, std::max(now, adapter.tonesEnd), length};
   adapter.tones.push_back(tone);
   adapter.tonesEnd = tone.start + tone.length;
-  Machine().SoundTone(tone);
+  CurrentBackend().SoundTone(tone);
 }
 
 void Delay(double seconds) {
   if (!(seconds >= 0 && seconds <= 86400)) return Fail();
   const auto ticks = static_cast<SubTicks>(RoundHalfEven(seconds * kTicksPerSecond));
   // The wait ends at the n-th change of the tick count.
-  const SubTicks currentTick = Machine().Now() / kSubTicksPerTick;
+  const SubTicks currentTick = CurrentBackend().Now() / kSubTicksPerTick;
   WaitUntil((currentTick + ticks) * kSubTicksPerTick);
 }
 
 double TimerSeconds() {
-  const SubTicks ticksSinceMidnight = Machine().Now() / kSubTicksPerTick % kTicksPerDay;
+  const SubTicks ticksSinceMidnight = CurrentBackend().Now() / kSubTicksPerTick % kTicksPerDay;
   return static_cast<double>(ticksSinceMidnight) * kSecondsPerTick;
 }
 
@@ -271,7 +270,7 @@ void Randomize(double seed) {
 }
 
 double Random() {
-  if (auto forced = Machine().ForcedRandom()) return *forced;
+  if (auto forced = CurrentBackend().ForcedRandom()) return *forced;
   // The top 53 bits make a double in [0, 1) the same way on every platform.
   return static_cast<double>(adapter.generator() >> 11) * 0x1.0p-53;
 }

@@ -23,15 +23,27 @@ void AttachBackend(Backend& backend);
 // Every operation that fails reports its error number here and then does nothing.
 void SetErrorHandler(void (*handler)(int errorNumber));
 
+// Opens the back end on a blank screen, light grey on black, the cursor hidden at 1,1.
 void InitConsole();
+// Lets every queued tone play to its end first (so it may wait), then closes the back end.
 void CloseConsole();
 
+// Foreground 0..31 (16 and up blink), background 0..7; for the texts that follow.
 void SetColor(int foreground, int background);
+// Row 1..25, column 1..80. Hides the cursor unless told otherwise: only the text entry field
+// shows it.
 void MoveCursor(int row, int column, CursorVisibility visibility = CursorVisibility::Hidden);
+// Writes at the cursor and leaves it after the text. A text that does not fit in the rest of the
+// row starts on the next row instead, unless the cursor is in column 1; a line end taken on row
+// 24 or 25 scrolls rows 1-24 up.
 void PrintText(std::string_view cp437Text);
+// Column 1 of the next row; on row 24 or 25 this scrolls rows 1-24 up one row.
 void NewLine();
+// Fills the screen with blanks in the colours in force and puts the cursor at 1,1.
 void ClearScreen();
 
+// The next key typed, or an empty key; never waits. A caller that polls on and on lets the
+// clock run (see Backend::Idle), so a polling loop takes time as on the PC.
 Key ReadKey();
 // Reads keys until none is waiting: typed-ahead keys are no answer to what comes next.
 void DiscardKeys();
@@ -42,11 +54,19 @@ int CursorRow();
 int CursorColumn();
 void ReadScreenCells(std::uint16_t segment, ScreenCells& buffer);
 void WriteScreenCells(std::uint16_t segment, const ScreenCells& buffer);
+// A byte of the text page of the adapter that is fitted (character, then attribute, per cell);
+// FFh at the other adapter's segment, which is how the display probe tells them apart.
 std::uint8_t ReadMemoryByte(std::uint16_t segment, std::uint16_t offset);
 
+// Queues a tone of `frequency` Hz (37..32767; kSilentFrequency is a rest) lasting `ticks` clock
+// ticks, fractions allowed, and returns at once; waits only while kMaxWaitingTones are queued.
 void PlayTone(int frequency, double ticks);
+// Waits `seconds` (fractions allowed), rounded to whole clock ticks: it ends at the n-th change
+// of the tick count, so the first tick may be short.
 void Delay(double seconds);
+// Seconds since midnight, in steps of one clock tick (about 55 ms).
 double TimerSeconds();
 
 void Randomize(double seed);
+// A number in [0, 1) from the generator Randomize seeded.
 double Random();

@@ -15,7 +15,7 @@ class KeysExhausted : public std::runtime_error {
       : std::runtime_error("the program waits for a key, but the key script is empty") {}
 };
 
-// A machine without a terminal: its clock moves only when the program waits, keys come from a
+// A back end without a terminal: its clock moves only when the program waits, keys come from a
 // script, tones are written to a log, and the screen is read through the console itself.
 class HeadlessBackend : public Backend {
  public:

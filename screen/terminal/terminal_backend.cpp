@@ -19,8 +19,6 @@ namespace {
 
 // The PC keyboard buffer holds 15 keys; further keys are lost.
 constexpr std::size_t kKeyBufferSize = 15;
-// Far more than a key drain reads, far fewer than a polling loop reads in a clock tick.
-constexpr int kEmptyReadsOfAPollingLoop = 64;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
 // A lone Escape must arrive at once; a user's own ESCDELAY is kept.
@@ -62,6 +60,14 @@ void WriteOut(const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// curses sends each cursor move of a refresh in a write of its own until its screen has come
+// back once from endwin. Going out and back in before anything is drawn makes every later frame
+// one write; the terminal leaves its blank alternate screen only for that instant.
+void SendFramesWhole() {
+  endwin();
+  doupdate();
 }
 
 bool Utf8Locale() {
@@ -114,6 +120,9 @@ void TerminalBackend::Open() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // Keys waiting never cut a frame short: they are read between frames.
+  typeahead(-1);
+  SendFramesWhole();
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
 
   Palette palette = Palette::Monochrome;
@@ -154,7 +163,7 @@ bool TerminalBackend::HasColor() const {
 }
 
 SubTicks TerminalBackend::Now() {
-  return clock_ ? clock_->Now(Monotonic::now()) : 0;
+  return clock_ ? clock_->Position() : 0;
 }
 
 void TerminalBackend::WaitUntil(SubTicks when) {
@@ -171,9 +180,6 @@ std::optional<Key> TerminalBackend::NextKey() {
   ReadInput();
   // A window too small to play in stops the game, key reading included.
   if (!painter_->Fits()) Wait(Now());
-  // At high speeds the clock moves on between two polls, so the console never sees the same
-  // instant twice and never idles; a long run of empty reads is a polling loop all the same.
-  if (keys_.empty() && ++emptyReads_ >= kEmptyReadsOfAPollingLoop) Wait(std::nullopt);
   if (keys_.empty()) return std::nullopt;
   const Key key = keys_.front();
   keys_.pop_front();
@@ -196,28 +202,30 @@ void TerminalBackend::FinishTones() {
 
 void TerminalBackend::Wait(std::optional<SubTicks> until) {
   if (!open_) return;
-  emptyReads_ = 0;
   while (true) {
     while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
     ReadInput();
     const auto now = Monotonic::now();
     UpdateBlink(now);
     const bool playing = painter_->Fits();
-    if (playing && !until && !keys_.empty()) return;
-    if (playing && until && clock_->Now(now) >= *until) return;
+    if (playing && !until && !keys_.empty()) {
+      clock_->WaitedForKey(now);
+      return;
+    }
+    if (playing && until && clock_->Now(now) >= *until) {
+      clock_->WaitedUntil(*until);
+      return;
+    }
 
     std::optional<Monotonic::time_point> wake = NextBlinkChange(now);
     if (playing && until) {
       const auto deadline = clock_->TimeOf(*until);
       if (!wake || deadline < *wake) wake = deadline;
     }
-    int timeout = -1;
-    if (wake) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count();
-      timeout = static_cast<int>(std::max<long long>(left, 0));
-    }
+    timespec left{};
+    if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
-    poll(watched, 2, timeout);
+    ppoll(watched, 2, wake ? &left : nullptr, nullptr);
     // The terminal went away without a hangup signal reaching the program (nohup, say).
     if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalSignal{SIGHUP};
   }

@@ -72,7 +72,6 @@ class TerminalBackend : public Backend {
   ErrorCapture errors_;
   KeyDecoder decoder_;
   std::deque<Key> keys_;
-  int emptyReads_ = 0;
   Monotonic::time_point blinkStart_{};
   void* screen_ = nullptr;  // curses SCREEN
 };

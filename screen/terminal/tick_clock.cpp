@@ -1,5 +1,6 @@
 #include "screen/terminal/tick_clock.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "screen/console.h"
@@ -19,7 +20,7 @@ __extension__ using Wide = unsigned __int128;
 }  // namespace
 
 TickClock::TickClock(Monotonic::time_point start, SubTicks startSubTicks, int speed)
-    : start_(start), startSubTicks_(startSubTicks), speed_(speed) {}
+    : start_(start), startSubTicks_(startSubTicks), speed_(speed), position_(startSubTicks) {}
 
 TickClock::Monotonic::duration TickClock::Running(Monotonic::time_point at) const {
   const auto until = held_ ? heldSince_ : at;
@@ -46,6 +47,14 @@ TickClock::Monotonic::time_point TickClock::TimeOf(SubTicks when) const {
              Nanoseconds(static_cast<std::int64_t>(ns)));
 }
 
+void TickClock::WaitedUntil(SubTicks when) {
+  position_ = std::max(position_, when);
+}
+
+void TickClock::WaitedForKey(Monotonic::time_point at) {
+  position_ = std::max(position_, Now(at));
+}
+
 void TickClock::Hold(Monotonic::time_point at) {
   if (held_) return;
   held_ = true;
@@ -56,6 +65,13 @@ void TickClock::Release(Monotonic::time_point at) {
   if (!held_) return;
   held_ = false;
   heldTotal_ += at - heldSince_;
+}
+
+timespec TimeLeft(TickClock::Monotonic::time_point now, TickClock::Monotonic::time_point wake) {
+  const auto ns = std::chrono::duration_cast<Nanoseconds>(wake - now).count();
+  if (ns <= 0) return {};
+  return {static_cast<time_t>(ns / kNanosecondsPerSecond),
+          static_cast<long>(ns % kNanosecondsPerSecond)};
 }
 
 SubTicks SubTicksSinceMidnight() {

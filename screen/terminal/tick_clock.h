@@ -1,12 +1,18 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 
 #include "screen/backend.h"
 
 // The console's clock on the monotonic clock of the machine: sub-ticks since midnight at the
 // start, then running `speed` times as fast. It can be held (a window too small to play in);
 // held time does not count. Deadlines are absolute, so rounding never adds up over a long run.
+//
+// The program sees the clock through its position on the tick grid, which moves only when the
+// program has waited: to the end of the wait, however late the wake-up came, so that the next
+// delay still ends on the grid and no tick is lost; or, after a wait for a key, to the clock.
+// The program thus counts the same ticks as on a machine that never wakes late.
 class TickClock {
  public:
   using Monotonic = std::chrono::steady_clock;
@@ -16,6 +22,13 @@ class TickClock {
   SubTicks Now(Monotonic::time_point at) const;
   // The first moment at which Now() has reached `when`.
   Monotonic::time_point TimeOf(SubTicks when) const;
+
+  // Where the program stands on the tick grid; it never goes back.
+  SubTicks Position() const { return position_; }
+  // The program waited until the clock reached `when`.
+  void WaitedUntil(SubTicks when);
+  // The program waited for a key, which came at `at`.
+  void WaitedForKey(Monotonic::time_point at);
 
   void Hold(Monotonic::time_point at);
   void Release(Monotonic::time_point at);
@@ -27,10 +40,15 @@ class TickClock {
   Monotonic::time_point start_;
   SubTicks startSubTicks_;
   int speed_;
+  SubTicks position_;
   Monotonic::duration heldTotal_{};
   Monotonic::time_point heldSince_{};
   bool held_ = false;
 };
+
+// From `now` until `wake`, to the nanosecond, for a wait that must not wake a millisecond late;
+// nothing when `wake` has passed.
+timespec TimeLeft(TickClock::Monotonic::time_point now, TickClock::Monotonic::time_point wake);
 
 // Sub-ticks since midnight, local time, for the clock's start.
 SubTicks SubTicksSinceMidnight();

@@ -112,9 +112,9 @@ TEST_F(ComputerPlayer, ChoosesByTheStages) {
     const auto before = columnHeight;
 
     EXPECT_EQ(ChooseComputerColumn(), c.expected);
-    EXPECT_EQ(c.draws.size() + 1 - machine().ForcedRandomLeft(), c.drawsUsed);
+    EXPECT_EQ(c.draws.size() + 1 - backend().ForcedRandomLeft(), c.drawsUsed);
     EXPECT_EQ(columnHeight, before);
-    while (machine().ForcedRandomLeft() > 0) Random();
+    while (backend().ForcedRandomLeft() > 0) Random();
   }
 }
 
@@ -128,7 +128,7 @@ TEST_F(ComputerPlayer, EachSideDecidesFromItsOwnHeights) {
     ForceColumns({1, 2});
     // Player 1 has 18 in column 1 and takes it at once; player 2 has 17 there and waits.
     EXPECT_EQ(ChooseComputerColumn(), player == 1 ? 1 : 2);
-    while (machine().ForcedRandomLeft() > 0) Random();
+    while (backend().ForcedRandomLeft() > 0) Random();
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(ComputerPlayer, AnnouncesTheChoiceOnTheStatusRow) {
     EXPECT_EQ(ReadScreenAttr(24, column), Attribute(15, 0));
   EXPECT_EQ(RowText(24, 54, 55), " ║");
   EXPECT_EQ(ElapsedTicks(), 2.0 + 18.0);
-  EXPECT_TRUE(machine().ToneLog().empty());
+  EXPECT_TRUE(backend().ToneLog().empty());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class ConfirmQuitDialog : public GameTest {
   // Answers come after the dialog has drawn itself and discarded what was typed before.
   void Answer(std::initializer_list<Key> keys) {
     double at = 10;
-    for (const Key& key : keys) machine().TypeAt(At(at++), key);
+    for (const Key& key : keys) backend().TypeAt(At(at++), key);
   }
 
   static ScreenCells Screen() {
@@ -62,7 +62,7 @@ TEST_F(ConfirmQuitDialog, NoPutsEveryThingBackButTheProbeCell) {
     // The colours come back without the blink.
     PrintText("X");
     EXPECT_EQ(ReadScreenAttr(7, 9), Attribute(14, 2));
-    EXPECT_TRUE(machine().ToneLog().empty());
+    EXPECT_TRUE(backend().ToneLog().empty());
   }
 }
 
@@ -76,7 +76,7 @@ TEST_F(ConfirmQuitDialog, DialogInSchemeColoursWhileItWaits) {
     SCOPED_TRACE(d.color ? "colour" : "mono");
     UseDisplay(d.color);
     DrawBoard();
-    EXPECT_THROW(ConfirmQuit(), KeysExhausted);
+    EXPECT_TRUE(RunUntilWaitingForKey(ConfirmQuit));
     EXPECT_EQ(RowText(11, 27, 52), "╔════════════════════════╗");
     EXPECT_EQ(RowText(12, 27, 52), "║                        ║");
     EXPECT_EQ(RowText(13, 27, 52), "║  Spel afbreken? (J/N)  ║");
@@ -102,7 +102,7 @@ TEST_F(ConfirmQuitDialog, YesDrawsTheTitleAndAbandons) {
     EXPECT_THROW(ConfirmQuit(), AbandonToMenu);
 
     EXPECT_EQ(Screen(), title);
-    EXPECT_TRUE(machine().ToneLog().empty());
+    EXPECT_TRUE(backend().ToneLog().empty());
   }
 }
 
@@ -113,8 +113,8 @@ TEST_F(ConfirmQuitDialog, WrongKeysClickOnceEach) {
 
   ConfirmQuit();
 
-  ASSERT_EQ(machine().ToneLog().size(), 6u);
-  for (const Tone& tone : machine().ToneLog()) {
+  ASSERT_EQ(backend().ToneLog().size(), 6u);
+  for (const Tone& tone : backend().ToneLog()) {
     EXPECT_EQ(tone.frequency, 200);
     EXPECT_EQ(tone.length, 2 * kSubTicksPerTick);
   }
@@ -123,24 +123,24 @@ TEST_F(ConfirmQuitDialog, WrongKeysClickOnceEach) {
 
 TEST_F(ConfirmQuitDialog, KeysTypedBeforeTheQuestionAreNoAnswer) {
   DrawBoard();
-  machine().Type({Key::Char(kEscape), Key::Char('j'), Key::Char('N')});
+  backend().Type({Key::Char(kEscape), Key::Char('j'), Key::Char('N')});
 
-  EXPECT_THROW(ConfirmQuit(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ConfirmQuit));
 
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(RowText(13, 27, 52), "║  Spel afbreken? (J/N)  ║");
-  EXPECT_TRUE(machine().ToneLog().empty());
+  EXPECT_TRUE(backend().ToneLog().empty());
 }
 
 // Each opening takes a fresh snapshot: what changed between two dialogs survives the second.
 TEST_F(ConfirmQuitDialog, OpensAgainWithAFreshSnapshot) {
   DrawBoard();
-  machine().TypeAt(At(10), Key::Char('n'));
+  backend().TypeAt(At(10), Key::Char('n'));
   ConfirmQuit();
   SetColor(14, 0);
   MoveCursor(13, 31);
   PrintText("X");
-  machine().TypeAt(At(20), Key::Char('n'));
+  backend().TypeAt(At(20), Key::Char('n'));
   ConfirmQuit();
   EXPECT_EQ(RowText(13, 31, 31), "X");
   EXPECT_EQ(ReadScreenAttr(13, 31), Attribute(14, 0));

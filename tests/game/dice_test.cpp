@@ -107,7 +107,7 @@ class RollWatcher : public HeadlessBackend {
 
 TEST_F(Dice, ValuesBeforeRattleThenDie1ATickBeforeDie2) {
   RollWatcher watcher;
-  UseOwnMachine(watcher);
+  UseOwnBackend(watcher);
   watcher.ForceRandom({(4 - 0.5) / 6, (2 - 0.5) / 6});
 
   RollDice();
@@ -131,22 +131,22 @@ TEST_F(Dice, ValuesBeforeRattleThenDie1ATickBeforeDie2) {
 
 // Only the first pending key is looked at: an Escape behind another key is left for later.
 TEST_F(Dice, ReadsOnePendingKey) {
-  machine().Type({Key::Char('x'), Key::Char(kEscape)});
+  backend().Type({Key::Char('x'), Key::Char(kEscape)});
   ForceDice(3, 3);
   RollDice();
-  EXPECT_EQ(machine().KeysLeft(), 1u);
+  EXPECT_EQ(backend().KeysLeft(), 1u);
   EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
 }
 
 TEST_F(Dice, EscapeAsksToAbandonAndTheThrowStands) {
   DrawBoard();
-  machine().Type({Key::Char(kEscape)});
-  machine().TypeAt(At(100), Key::Char('n'));
+  backend().Type({Key::Char(kEscape)});
+  backend().TypeAt(At(100), Key::Char('n'));
   ForceDice(2, 6);
   RollDice();
   // The dialog held the throw until its answer came.
   EXPECT_EQ(ElapsedTicks(), 100.0);
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(dice[1], 2);
   EXPECT_EQ(dice[2], 6);
   EXPECT_EQ(RowText(14, 58, 78), "║    │ ■       │    ║");

@@ -14,7 +14,7 @@
 #include "tests/support/screen_text.h"
 #include "ui/display.h"
 
-// A headless machine with the display set up and an empty game state.
+// A headless back end with the display set up and an empty game state.
 class GameTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -26,36 +26,31 @@ class GameTest : public HeadlessTest {
   // No console operation may fail in a game test.
   void TearDown() override { EXPECT_TRUE(errors().empty()) << "first error " << errors().front(); }
 
-  // Runs the console on a machine of the test's own, with the display set up.
-  static void UseOwnMachine(HeadlessBackend& machine) {
-    AttachBackend(machine);
+  // Runs the console on a back end of the test's own, with the display set up.
+  static void UseOwnBackend(HeadlessBackend& backend) {
+    AttachBackend(backend);
     SetErrorHandler([](int number) { errors().push_back(number); });
     InitDisplay();
   }
 
   void UseDisplay(bool color) {
-    UseMachine(color);
+    UseBackend(color);
     InitDisplay();
   }
 
   static void ResetGameState() {
-    for (auto& heights : columnHeight) heights.fill(0);
-    columnsWon.fill(0);
-    dice.fill(0);
+    ResetMatchState();
     playerName = {"", "Anna", "Bert"};
-    currentPlayer = 1;
-    otherPlayer = 2;
-    chosenColumn = 0;
   }
 
   // The next throw shows these faces.
   void ForceDice(int die1, int die2) {
-    machine().ForceRandom({(die1 - 0.5) / 6, (die2 - 0.5) / 6});
+    backend().ForceRandom({(die1 - 0.5) / 6, (die2 - 0.5) / 6});
   }
 
   // Random() values that pick these columns, in this order.
   void ForceColumns(std::initializer_list<int> columns) {
-    for (int column : columns) machine().ForceRandom({(column - 0.5) / 6});
+    for (int column : columns) backend().ForceRandom({(column - 0.5) / 6});
   }
 
   // A moment `ticks` clock ticks after the test started.
@@ -65,7 +60,7 @@ class GameTest : public HeadlessTest {
 
   int CountTones(int frequency) {
     int count = 0;
-    for (const Tone& tone : machine().ToneLog()) count += tone.frequency == frequency;
+    for (const Tone& tone : backend().ToneLog()) count += tone.frequency == frequency;
     return count;
   }
 

@@ -18,7 +18,7 @@ constexpr SubTicks kLater = HeadlessBackend::kNoon + 1;
 class PlayerSetup : public HeadlessTest {
  protected:
   void Start(bool color = true) {
-    UseMachine(color);
+    UseBackend(color);
     InitDisplay();
     ShowTitle();
     playerName = {"", "old one", "old two"};
@@ -26,13 +26,13 @@ class PlayerSetup : public HeadlessTest {
 
   // Keys that arrive one by one once the set-up waits.
   void Press(std::string_view keys) {
-    for (char ch : keys) machine().TypeAt(when_++, Key::Char(static_cast<std::uint8_t>(ch)));
+    for (char ch : keys) backend().TypeAt(when_++, Key::Char(static_cast<std::uint8_t>(ch)));
   }
-  void Press(Key key) { machine().TypeAt(when_++, key); }
+  void Press(Key key) { backend().TypeAt(when_++, key); }
 
   int Clicks() {
     int clicks = 0;
-    for (const Tone& t : machine().ToneLog()) clicks += t.frequency == 200;
+    for (const Tone& t : backend().ToneLog()) clicks += t.frequency == 200;
     return clicks;
   }
 
@@ -57,7 +57,7 @@ TEST_F(PlayerSetup, DefaultNameAndComputerOnAMonochromeDisplay) {
 TEST_F(PlayerSetup, QuestionWaitsOnItsRow) {
   Start(true);
   Press("j");
-  EXPECT_THROW(SetupPlayers(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(SetupPlayers));
   EXPECT_EQ(RowText(14, 20, 60), "Speler 1: ............... COMPUTER       ");
   EXPECT_EQ(RowText(16, 20, 60), "Speler 2: ............... COMPUTER? (J/N)");
   EXPECT_EQ(ReadScreenAttr(16, 20), 0x4F);
@@ -92,16 +92,16 @@ TEST_F(PlayerSetup, Names) {
 TEST_F(PlayerSetup, DefaultNameIsShownInTheFieldBeforeThePause) {
   Start();
   Press("n\rj");
-  const SubTicks before = machine().Now();
+  const SubTicks before = backend().Now();
   SetupPlayers();
   EXPECT_EQ(RowText(14, 20, 53), "Speler 1: Wat is Uw naam? Speler 1");
   EXPECT_EQ(ReadScreenAttr(14, 53), 0x70);
-  EXPECT_GE(machine().Now() - before, 18 * kSubTicksPerTick) << "a one-second pause ends it";
+  EXPECT_GE(backend().Now() - before, 18 * kSubTicksPerTick) << "a one-second pause ends it";
 }
 
 TEST_F(PlayerSetup, WrongAnswersClickAndTypedAheadKeysAreDiscarded) {
   Start();
-  machine().Type("j");
+  backend().Type("j");
   Press("xy1");
   Press(Key::Extended(kF1));
   Press(Key::Char(kEnter));
@@ -123,11 +123,11 @@ TEST_F(PlayerSetup, EscapeAbandonsAtTheQuestionAndInTheNameField) {
 }
 
 TEST_F(PlayerSetup, EscapeBringsBackTheMenuOverTheSetUpScreen) {
-  UseMachine(true);
-  machine().TypeAt(kLater, Key::Char('1'));
-  machine().TypeAt(kLater + 1, Key::Char('j'));
-  machine().TypeAt(kLater + 2, Key::Char(kEscape));
-  EXPECT_THROW(MainProgram(), KeysExhausted);
+  UseBackend(true);
+  backend().TypeAt(kLater, Key::Char('1'));
+  backend().TypeAt(kLater + 1, Key::Char('j'));
+  backend().TypeAt(kLater + 2, Key::Char(kEscape));
+  EXPECT_TRUE(RunUntilWaitingForKey(MainProgram));
   EXPECT_NE(RowText(5, 5, 75).find("▓▓▓▓▓▓"), std::string::npos) << "the title art stays";
   EXPECT_EQ(RowText(14, 5, 75), std::string(71, ' ')) << "the set-up line is blanked";
   EXPECT_EQ(RowText(15, 31, 48), "1. Torvelik spelen");

@@ -190,7 +190,7 @@ TEST_F(Stacking, WonColumnTune) {
   StackColumns(1);
 
   std::vector<Tone> won;
-  for (const Tone& t : machine().ToneLog())
+  for (const Tone& t : backend().ToneLog())
     if (t.frequency == 1200 || (t.frequency == 800 && t.length == 64)) won.push_back(t);
   ASSERT_EQ(won.size(), 7u);
   const SubTicks blockEnd = At(kBlockTicks) - HeadlessBackend::kNoon;
@@ -224,7 +224,7 @@ class FrameRecorder : public HeadlessBackend {
 
 TEST_F(Stacking, BlinkBlockShowsSevenFramesWithAlternatingTones) {
   FrameRecorder recorder(20, 31);
-  UseOwnMachine(recorder);
+  UseOwnBackend(recorder);
   SetColor(14, 0);
 
   BlinkBlock(20, 31, "░"_cp437, 600, 900);

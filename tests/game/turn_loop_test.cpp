@@ -3,13 +3,15 @@
 #include <string>
 
 #include "game/match.h"
-#include "game/match_winner.h"
 #include "tests/game/game_fixture.h"
 #include "ui/key_answers.h"
 
 namespace {
 
 constexpr double kFirstPrompt = 2;  // the turn start's 0.1 s pause
+
+// Longer than the eight cells a name has on the status row.
+const std::string kLongNames[] = {"Wilhelmina", "Wilhelmina Petronella", std::string(200, 'x')};
 
 class TurnLoop : public GameTest {
  protected:
@@ -28,7 +30,7 @@ class TurnLoop : public GameTest {
 
   std::vector<SubTicks> BannerBeeps() {
     std::vector<SubTicks> starts;
-    for (const Tone& t : machine().ToneLog())
+    for (const Tone& t : backend().ToneLog())
       if (t.frequency == 400 && t.length == 13) starts.push_back(t.start);
     return starts;
   }
@@ -41,7 +43,7 @@ TEST_F(TurnLoop, NewMatchStartsEmptyWithPlayerOne) {
   currentPlayer = 2;
   otherPlayer = 1;
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   for (int p = 1; p <= 2; ++p)
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(columnHeight[p][c], 0);
@@ -59,34 +61,46 @@ TEST_F(TurnLoop, NewMatchStartsEmptyWithPlayerOne) {
 
 TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
   playerName[2] = "Speler 2";
-  machine().TypeAt(At(1), Key::Char('1'));
+  backend().TypeAt(At(1), Key::Char('1'));
   ForceDice(2, 3);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(StatusRow(), Prompt("█", "Speler 2..."));
   EXPECT_EQ(Foreground(24, 4), 4);
   const SubTicks secondTurn = At(kFirstPrompt + 67 + 8 + 2);
   EXPECT_EQ(ElapsedTicks(), kFirstPrompt + 67 + 8 + 2);
-  std::vector<Tone> banner(machine().ToneLog().end() - 3, machine().ToneLog().end());
+  std::vector<Tone> banner(backend().ToneLog().end() - 3, backend().ToneLog().end());
   EXPECT_EQ(banner, (std::vector<Tone>{{400, secondTurn, 13},
                                        {kSilentFrequency, secondTurn + 13, 38},
                                        {400, secondTurn + 51, 13}}));
 }
 
+// Set-up never types a name longer than its field, but the state can hold one: it shows its
+// first eight cells, and the message after it keeps column 18.
+TEST_F(TurnLoop, ALongNameKeepsToItsEightCellsInTheBanner) {
+  for (const std::string& name : kLongNames) {
+    UseDisplay(true);
+    ResetGameState();
+    playerName[1] = name;
+    EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch)) << name;
+    EXPECT_EQ(StatusRow(), Prompt("░", name.substr(0, 8) + "...")) << name;
+  }
+}
+
 // After an extra throw the same player gets a whole new turn start: the keys typed meanwhile
 // are drained, the dice panel is emptied and the banner beeps again.
 TEST_F(TurnLoop, ExtraThrowRepeatsTheTurnStart) {
-  machine().TypeAt(At(1), Key::Char('3'));
+  backend().TypeAt(At(1), Key::Char('3'));
   ForceDice(3, 5);
   // Typed while "Nog een keer gooien!!!" shows: only the turn start's drain can catch it.
-  machine().TypeAt(At(100), Key::Char('6'));
+  backend().TypeAt(At(100), Key::Char('6'));
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   const double secondTurn = kFirstPrompt + 113 + 8;
   EXPECT_EQ(ElapsedTicks(), secondTurn + 2);
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
   EXPECT_TRUE(DicePanelEmpty());
   EXPECT_EQ(BannerBeeps(), (std::vector<SubTicks>{At(kFirstPrompt), At(secondTurn + 2)}));
@@ -98,11 +112,11 @@ TEST_F(TurnLoop, ExtraThrowRepeatsTheTurnStart) {
 
 // Every turn seeds the dice from the clock at its start, extra throws included.
 TEST_F(TurnLoop, EachTurnSeedsFromTheClock) {
-  machine().TypeAt(At(1), Key::Char('3'));
+  backend().TypeAt(At(1), Key::Char('3'));
   ForceDice(3, 5);
-  machine().TypeAt(At(200), Key::Char('1'));
+  backend().TypeAt(At(200), Key::Char('1'));
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   const int secondTurn = 2 + 113 + 8;
   Randomize(static_cast<double>(kTicksPerDay / 2 + secondTurn) * kSecondsPerTick);
@@ -116,11 +130,11 @@ TEST_F(TurnLoop, PromptRejectsOtherKeysWithAClick) {
   int at = 1;
   for (Key key : {Key::Char('0'), Key::Char('7'), Key::Char('9'), Key::Char('a'), Key::Char('A'),
                   Key::Char(' '), Key::Char(kEnter), Key::Extended(kF1), Key::Extended(kHome)})
-    machine().TypeAt(At(at++), key);
-  machine().TypeAt(At(20), Key::Char('4'));
+    backend().TypeAt(At(at++), key);
+  backend().TypeAt(At(20), Key::Char('4'));
   ForceDice(1, 2);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(CountTones(200), 9);
   EXPECT_EQ(chosenColumn, 4);
@@ -130,12 +144,12 @@ TEST_F(TurnLoop, PromptRejectsOtherKeysWithAClick) {
 }
 
 TEST_F(TurnLoop, EscapeAtThePromptAndNoKeepsThePrompt) {
-  machine().TypeAt(At(1), Key::Char(kEscape));
-  machine().TypeAt(At(50), Key::Char('N'));
-  machine().TypeAt(At(60), Key::Char('6'));
+  backend().TypeAt(At(1), Key::Char(kEscape));
+  backend().TypeAt(At(50), Key::Char('N'));
+  backend().TypeAt(At(60), Key::Char('6'));
   ForceDice(2, 2);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(chosenColumn, 6);
   EXPECT_EQ(columnHeight[1][2], 2);
@@ -144,8 +158,8 @@ TEST_F(TurnLoop, EscapeAtThePromptAndNoKeepsThePrompt) {
 }
 
 TEST_F(TurnLoop, EscapeAtThePromptAndYesAbandonsToTheTitle) {
-  machine().TypeAt(At(1), Key::Char(kEscape));
-  machine().TypeAt(At(50), Key::Char('j'));
+  backend().TypeAt(At(1), Key::Char(kEscape));
+  backend().TypeAt(At(50), Key::Char('j'));
 
   EXPECT_THROW(PlayMatch(), AbandonToMenu);
 
@@ -156,17 +170,17 @@ TEST_F(TurnLoop, EscapeAtThePromptAndYesAbandonsToTheTitle) {
 // An Escape typed while a turn ends is seen by the next turn's drain; the keys that come with
 // the answer are thrown away, a second Escape among them too.
 TEST_F(TurnLoop, EscapeBeforeATurnOpensTheDialogInTheDrain) {
-  machine().TypeAt(At(1), Key::Char('1'));
+  backend().TypeAt(At(1), Key::Char('1'));
   ForceDice(2, 3);
-  machine().TypeAt(At(70), Key::Char(kEscape));
-  machine().TypeAt(At(200), Key::Char('n'));
-  machine().TypeAt(At(200), Key::Char(kEscape));
-  machine().TypeAt(At(300), Key::Char('2'));
+  backend().TypeAt(At(70), Key::Char(kEscape));
+  backend().TypeAt(At(200), Key::Char('n'));
+  backend().TypeAt(At(200), Key::Char(kEscape));
+  backend().TypeAt(At(300), Key::Char('2'));
   ForceDice(4, 5);
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(CountTones(200), 0);
   EXPECT_EQ(columnHeight[2][4], 1);
   EXPECT_EQ(columnHeight[2][5], 1);
@@ -175,14 +189,14 @@ TEST_F(TurnLoop, EscapeBeforeATurnOpensTheDialogInTheDrain) {
 }
 
 TEST_F(TurnLoop, KeysTypedDuringAThrowNeverBecomeTheNextChoice) {
-  machine().TypeAt(At(1), Key::Char('2'));
+  backend().TypeAt(At(1), Key::Char('2'));
   ForceDice(1, 4);
   // During the marker pause, the rattle, a blink and the pause after the blocks.
-  for (double at : {4.0, 8.0, 20.0, 45.0, 66.0}) machine().TypeAt(At(at), Key::Char('5'));
+  for (double at : {4.0, 8.0, 20.0, 45.0, 66.0}) backend().TypeAt(At(at), Key::Char('5'));
 
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(CountTones(200), 0);
   EXPECT_EQ(StatusRow(), Prompt("█", "Bert......."));
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(columnHeight[2][c], 0);
@@ -204,8 +218,8 @@ class WinnerDisplay : public GameTest {
 
 TEST_F(WinnerDisplay, BlinksTheWonStacksSoundsTheSirenAndWaitsForAnyKey) {
   // Typed during the siren: not the key that ends the display.
-  machine().TypeAt(At(1), Key::Char('x'));
-  machine().TypeAt(At(500), Key::Char(kEscape));
+  backend().TypeAt(At(1), Key::Char('x'));
+  backend().TypeAt(At(500), Key::Char(kEscape));
 
   ShowMatchWinner();
 
@@ -232,7 +246,7 @@ TEST_F(WinnerDisplay, BlinksTheWonStacksSoundsTheSirenAndWaitsForAnyKey) {
   EXPECT_EQ(Foreground(24, 14), 4);
   EXPECT_EQ(Foreground(24, 17), 15);
 
-  const auto& tones = machine().ToneLog();
+  const auto& tones = backend().ToneLog();
   ASSERT_EQ(tones.size(), 276u);
   for (std::size_t i = 0; i < tones.size(); ++i) {
     const int step = static_cast<int>(i % 92);
@@ -247,9 +261,19 @@ TEST_F(WinnerDisplay, BlinksTheWonStacksSoundsTheSirenAndWaitsForAnyKey) {
 
 TEST_F(WinnerDisplay, AnEightLetterNameFillsTheLineExactly) {
   playerName[2] = kComputerName;
-  EXPECT_THROW(ShowMatchWinner(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowMatchWinner));
   EXPECT_EQ(RowText(24, 1, 55),
             "║  WINNAAR:  █  COMPUTER  (Druk op een toets)" + std::string(9, ' ') + "║");
+}
+
+TEST_F(WinnerDisplay, ALongNameKeepsToItsEightCells) {
+  for (const std::string& name : kLongNames) {
+    playerName[2] = name;
+    EXPECT_TRUE(RunUntilWaitingForKey(ShowMatchWinner)) << name;
+    EXPECT_EQ(RowText(24, 1, 55), "║  WINNAAR:  █  " + name.substr(0, 8) + "  (Druk op een toets)" +
+                                      std::string(9, ' ') + "║")
+        << name;
+  }
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ using HeightTable = decltype(columnHeight);
 
 // Watches the game state while two computers play: at every wait, and after every throw, which
 // ends when the next throw's rattle starts or the match ends.
-class WatchedMachine : public HeadlessBackend {
+class WatchedBackend : public HeadlessBackend {
  public:
-  explicit WatchedMachine(SubTicks start) : HeadlessBackend(true, start) {}
+  explicit WatchedBackend(SubTicks start) : HeadlessBackend(true, start) {}
 
   void WaitUntil(SubTicks when) override {
     CheckGrowth();
@@ -84,21 +84,21 @@ class WholeMatch : public GameTest {};
 TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
   for (int seed = 0; seed < 150; ++seed) {
     SCOPED_TRACE(testing::Message() << "start " << seed);
-    WatchedMachine machine(HeadlessBackend::kNoon + static_cast<SubTicks>(seed) * 4099);
-    UseOwnMachine(machine);
+    WatchedBackend backend(HeadlessBackend::kNoon + static_cast<SubTicks>(seed) * 4099);
+    UseOwnBackend(backend);
     ResetGameState();
     playerName = {"", kComputerName, kComputerName};
-    machine.TypeAt(kFarFuture, Key::Char('x'));
+    backend.TypeAt(kFarFuture, Key::Char('x'));
 
     PlayMatch();
-    machine.CheckBetweenThrows();
+    backend.CheckBetweenThrows();
 
-    EXPECT_EQ(machine.Now(), kFarFuture);
-    EXPECT_EQ(machine.KeysLeft(), 0u);
+    EXPECT_EQ(backend.Now(), kFarFuture);
+    EXPECT_EQ(backend.KeysLeft(), 0u);
     const int winner = currentPlayer;
     EXPECT_EQ(columnsWon[winner], 3);
     EXPECT_LT(columnsWon[3 - winner], 3);
-    EXPECT_GE(machine.throws, 10);
+    EXPECT_GE(backend.throws, 10);
     EXPECT_EQ(RowText(24, 4, 31),
               "WINNAAR:  " + std::string(winner == 1 ? "░" : "█") + "  COMPUTER  (Druk");
     // The screen shows what the state holds: stacks at their heights, won marks, blinking
@@ -122,22 +122,22 @@ TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
 
 TEST_F(WholeMatch, WinnerScreen) {
   playerName = {"", kComputerName, kComputerName};
-  EXPECT_THROW(PlayMatch(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
   ExpectScreenMatchesGolden("board_match_won");
 }
 
 // Menu choice 1 plays a match between two computers and comes back to the menu.
 TEST_F(WholeMatch, MenuChoiceOnePlaysAMatch) {
-  machine().TypeAt(At(1), Key::Char('1'));
-  machine().TypeAt(At(2), Key::Char('j'));
-  machine().TypeAt(At(3), Key::Char('J'));
-  machine().TypeAt(kFarFuture, Key::Char(' '));
-  machine().TypeAt(kFarFuture + 1, Key::Char('9'));
+  backend().TypeAt(At(1), Key::Char('1'));
+  backend().TypeAt(At(2), Key::Char('j'));
+  backend().TypeAt(At(3), Key::Char('J'));
+  backend().TypeAt(kFarFuture, Key::Char(' '));
+  backend().TypeAt(kFarFuture + 1, Key::Char('9'));
 
   MainProgram();
 
-  EXPECT_EQ(machine().CloseCount(), 1);
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().CloseCount(), 1);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_TRUE(columnsWon[1] == 3 || columnsWon[2] == 3);
   EXPECT_GT(CountTones(99), 0);
 }

@@ -17,19 +17,19 @@ const Key kEsc = Key::Char(kEscape);
 class Instructions : public HeadlessTest {
  protected:
   void Start(bool color) {
-    UseMachine(color);
+    UseBackend(color);
     InitDisplay();
   }
 
   // Keys that arrive one after the other once the pager waits.
   void Press(std::initializer_list<Key> keys) {
     SubTicks when = kLater;
-    for (const Key& key : keys) machine().TypeAt(when++, key);
+    for (const Key& key : keys) backend().TypeAt(when++, key);
   }
 
   int Clicks() {
     int clicks = 0;
-    for (const Tone& t : machine().ToneLog()) clicks += t.frequency == 200;
+    for (const Tone& t : backend().ToneLog()) clicks += t.frequency == 200;
     return clicks;
   }
 
@@ -41,15 +41,16 @@ TEST_F(Instructions, PagesOnAColourDisplay) {
                           "instructions_page3_colour"};
   for (int page = 1; page <= 3; ++page) {
     Start(true);
-    for (int i = 1; i < page; ++i) Press({kPgDnKey});
-    EXPECT_THROW(ShowInstructions(), KeysExhausted);
+    // Each PgDn arrives once the page before it is drawn: a key typed ahead would be discarded.
+    for (int i = 1; i < page; ++i) backend().TypeAt(kLater + 10 * i, kPgDnKey);
+    EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
     ExpectScreenMatchesGolden(golden[page - 1]);
   }
 }
 
 TEST_F(Instructions, FirstPageOnAMonochromeDisplay) {
   Start(false);
-  EXPECT_THROW(ShowInstructions(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
   ExpectScreenMatchesGolden("instructions_page1_mono");
 }
 
@@ -73,8 +74,8 @@ TEST_F(Instructions, PagingKeys) {
   for (const auto& c : cases) {
     Start(true);
     SubTicks when = kLater;
-    for (const Key& key : c.keys) machine().TypeAt(when += 10, key);
-    EXPECT_THROW(ShowInstructions(), KeysExhausted);
+    for (const Key& key : c.keys) backend().TypeAt(when += 10, key);
+    EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
     EXPECT_EQ(Clicks(), c.clicks) << c.firstLine;
     EXPECT_NE(FirstLineOfPage().find(c.firstLine), std::string::npos) << FirstLineOfPage();
   }
@@ -82,18 +83,18 @@ TEST_F(Instructions, PagingKeys) {
 
 TEST_F(Instructions, BackFromPage2LeavesNothingOfIt) {
   Start(true);
-  machine().TypeAt(kLater, kPgDnKey);
-  machine().TypeAt(kLater + 10, kPgUpKey);
-  EXPECT_THROW(ShowInstructions(), KeysExhausted);
+  backend().TypeAt(kLater, kPgDnKey);
+  backend().TypeAt(kLater + 10, kPgUpKey);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
   // Page 1 leaves rows 7, 10, 13 and 17 blank; page 2 writes on them.
   for (int row : {7, 10, 13, 17}) EXPECT_EQ(RowText(row, 5, 75), std::string(71, ' ')) << row;
 }
 
 TEST_F(Instructions, KeysTypedWhileAPageIsDrawnAreDiscarded) {
   Start(true);
-  machine().TypeAt(kLater, kPgDnKey);
-  machine().TypeAt(kLater, kPgDnKey);
-  machine().TypeAt(kLater + 10, kEsc);
+  backend().TypeAt(kLater, kPgDnKey);
+  backend().TypeAt(kLater, kPgDnKey);
+  backend().TypeAt(kLater + 10, kEsc);
   ShowInstructions();
   EXPECT_NE(FirstLineOfPage().find("Als een speler gegooid"), std::string::npos);
 }
@@ -103,7 +104,7 @@ TEST_F(Instructions, EscapeReturnsAndTheNextCallStartsOnPage1) {
   Press({kPgDnKey, kEsc});
   ShowInstructions();
   EXPECT_EQ(Clicks(), 0);
-  EXPECT_THROW(ShowInstructions(), KeysExhausted);
+  EXPECT_TRUE(RunUntilWaitingForKey(ShowInstructions));
   EXPECT_NE(FirstLineOfPage().find("DEELNEMERS"), std::string::npos);
 }
 

@@ -161,7 +161,7 @@ TEST_F(ConsoleScreen, MemoryProbeSeesTheTextPageOnlyAtTheFittedAdaptersSegment) 
   EXPECT_EQ(ReadMemoryByte(kColorSegment, 0), 'H');
   EXPECT_NE(ReadMemoryByte(kMonoSegment, 0), 'H');
 
-  UseMachine(false);
+  UseBackend(false);
   InitConsole();
   MoveCursor(1, 1);
   PrintText("H");

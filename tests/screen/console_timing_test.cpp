@@ -29,7 +29,7 @@ TEST_F(ConsoleTiming, DelayWaitsRoundedTicks) {
       {3.5 / 18.20648193359375, 4},
   };
   for (const auto& c : cases) {
-    UseMachine(true);
+    UseBackend(true);
     // Start on a tick boundary: the wait is then exactly n ticks.
     Delay(c.seconds);
     EXPECT_EQ(ElapsedTicks(), static_cast<double>(c.ticks)) << c.seconds << " s";
@@ -38,7 +38,7 @@ TEST_F(ConsoleTiming, DelayWaitsRoundedTicks) {
 
 TEST_F(ConsoleTiming, DelayEndsAtTheNthTickChange) {
   // Half a tick into the current tick, a one-tick delay ends at the next change: half a tick.
-  machine().WaitUntil(machine().Now() + kSubTicksPerTick / 2);
+  backend().WaitUntil(backend().Now() + kSubTicksPerTick / 2);
   Delay(1.0 / 18.20648193359375);
   EXPECT_EQ(ElapsedTicks(), 1.0);
   Delay(5 / 18.20648193359375);

@@ -17,7 +17,7 @@ constexpr SubTicks kLater = HeadlessBackend::kNoon + 1;
 class MainMenuTest : public HeadlessTest {
  protected:
   void StartUp(bool color) {
-    UseMachine(color);
+    UseBackend(color);
     InitDisplay();
     InstallErrorTrap();
     ShowTitle();
@@ -31,14 +31,14 @@ class MainMenuTest : public HeadlessTest {
 };
 
 TEST_F(MainMenuTest, StartUpShowsTitleAndMenuOnAColourDisplay) {
-  UseMachine(true);
-  EXPECT_THROW(MainProgram(), KeysExhausted);
+  UseBackend(true);
+  EXPECT_TRUE(RunUntilWaitingForKey(MainProgram));
   ExpectScreenMatchesGolden("title_menu_colour");
 }
 
 TEST_F(MainMenuTest, StartUpShowsTitleAndMenuOnAMonochromeDisplay) {
-  UseMachine(false);
-  EXPECT_THROW(MainProgram(), KeysExhausted);
+  UseBackend(false);
+  EXPECT_TRUE(RunUntilWaitingForKey(MainProgram));
   ExpectScreenMatchesGolden("title_menu_mono");
 }
 
@@ -70,11 +70,11 @@ TEST_F(MainMenuTest, DrawingTheTitleTwiceGivesTheSameScreen) {
 
 TEST_F(MainMenuTest, KeysTypedWhileDrawingAreDiscarded) {
   StartUp(true);
-  machine().Type("1");
-  machine().TypeAt(kLater, Key::Char('2'));
+  backend().Type("1");
+  backend().TypeAt(kLater, Key::Char('2'));
   MainMenu();
   EXPECT_EQ(menuChoice, 2);
-  EXPECT_EQ(Clicks(machine().ToneLog()), 0);
+  EXPECT_EQ(Clicks(backend().ToneLog()), 0);
 }
 
 TEST_F(MainMenuTest, EachRejectedKeyClicksOnceAndChangesNothing) {
@@ -83,19 +83,19 @@ TEST_F(MainMenuTest, EachRejectedKeyClicksOnceAndChangesNothing) {
                           Key::Char(kEnter),  Key::Extended(kPgDn)};
   for (const Key& key : rejected) {
     StartUp(true);
-    machine().TypeAt(kLater, key);
-    EXPECT_THROW(MainMenu(), KeysExhausted);
+    backend().TypeAt(kLater, key);
+    EXPECT_TRUE(RunUntilWaitingForKey(MainMenu));
     ScreenCells waiting{};
     ReadScreenCells(kColorSegment, waiting);
-    machine().ClearToneLog();
+    backend().ClearToneLog();
 
     StartUp(true);
-    machine().TypeAt(kLater, key);
-    machine().TypeAt(kLater + 10, Key::Char('1'));
+    backend().TypeAt(kLater, key);
+    backend().TypeAt(kLater + 10, Key::Char('1'));
     MainMenu();
     EXPECT_EQ(menuChoice, 1);
-    EXPECT_EQ(Clicks(machine().ToneLog()), 1) << "key code " << int(key.code);
-    EXPECT_EQ(machine().ToneLog().size(), 1u);
+    EXPECT_EQ(Clicks(backend().ToneLog()), 1) << "key code " << int(key.code);
+    EXPECT_EQ(backend().ToneLog().size(), 1u);
     ScreenCells after{};
     ReadScreenCells(kColorSegment, after);
     EXPECT_TRUE(after == waiting) << "key code " << int(key.code);
@@ -103,12 +103,12 @@ TEST_F(MainMenuTest, EachRejectedKeyClicksOnceAndChangesNothing) {
 }
 
 TEST_F(MainMenuTest, NineEndsOnABlankScreenAfterTheTonesHavePlayed) {
-  UseMachine(true);
-  machine().TypeAt(kLater, Key::Char('x'));
-  machine().TypeAt(kLater + 1, Key::Char('9'));
+  UseBackend(true);
+  backend().TypeAt(kLater, Key::Char('x'));
+  backend().TypeAt(kLater + 1, Key::Char('9'));
   MainProgram();
   EXPECT_EQ(quitProgram, 1);
-  EXPECT_EQ(machine().CloseCount(), 1);
+  EXPECT_EQ(backend().CloseCount(), 1);
   for (int row = 1; row <= kRows; ++row) {
     EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << row;
     for (int column = 1; column <= kColumns; ++column)
@@ -116,15 +116,15 @@ TEST_F(MainMenuTest, NineEndsOnABlankScreenAfterTheTonesHavePlayed) {
   }
   EXPECT_EQ(CursorRow(), 1);
   EXPECT_EQ(CursorColumn(), 1);
-  const Tone& click = machine().ToneLog().at(0);
-  EXPECT_GE(machine().FinishedTonesAt(), click.start + click.length) << "the click was cut off";
+  const Tone& click = backend().ToneLog().at(0);
+  EXPECT_GE(backend().FinishedTonesAt(), click.start + click.length) << "the click was cut off";
 }
 
 TEST_F(MainMenuTest, ErrorsAreTrappedAndTheProgramGoesOn) {
   StartUp(true);
   MoveCursor(30, 1);
   EXPECT_EQ(errorCode, kErrorIllegalCall);
-  machine().TypeAt(kLater, Key::Char('9'));
+  backend().TypeAt(kLater, Key::Char('9'));
   MainMenu();
   EXPECT_EQ(menuChoice, 9);
 }

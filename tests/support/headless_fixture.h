@@ -8,19 +8,31 @@
 #include "screen/console.h"
 #include "screen/headless_backend.h"
 
-// Every test starts on a fresh headless machine, colour unless it asks for monochrome.
+// Runs `routine` until it waits for a key the script no longer holds, as a player would leave
+// the program standing; fails when the routine returns instead.
+template <typename Routine>
+::testing::AssertionResult RunUntilWaitingForKey(Routine&& routine) {
+  try {
+    routine();
+  } catch (const KeysExhausted&) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "returned instead of waiting for a key";
+}
+
+// Every test starts on a fresh headless back end, colour unless it asks for monochrome.
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override { UseMachine(true); }
+  void SetUp() override { UseBackend(true); }
 
-  void UseMachine(bool color) {
-    machine_ = std::make_unique<HeadlessBackend>(color);
-    AttachBackend(*machine_);
+  void UseBackend(bool color) {
+    backend_ = std::make_unique<HeadlessBackend>(color);
+    AttachBackend(*backend_);
     errors().clear();
     SetErrorHandler([](int number) { errors().push_back(number); });
   }
 
-  HeadlessBackend& machine() { return *machine_; }
+  HeadlessBackend& backend() { return *backend_; }
 
   static std::vector<int>& errors() {
     static std::vector<int> list;
@@ -29,9 +41,9 @@ class HeadlessTest : public ::testing::Test {
 
   // Clock ticks since the test started.
   double ElapsedTicks() const {
-    return static_cast<double>(machine_->Now() - HeadlessBackend::kNoon) / kSubTicksPerTick;
+    return static_cast<double>(backend_->Now() - HeadlessBackend::kNoon) / kSubTicksPerTick;
   }
 
  private:
-  std::unique_ptr<HeadlessBackend> machine_;
+  std::unique_ptr<HeadlessBackend> backend_;
 };

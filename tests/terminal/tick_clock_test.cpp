@@ -8,6 +8,7 @@ namespace {
 
 using Monotonic = TickClock::Monotonic;
 using std::chrono::hours;
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 using std::chrono::seconds;
@@ -53,6 +54,75 @@ TEST(TickClock, HeldTimeDoesNotCount) {
   // Ten seconds held: the deadline two seconds in now falls at twelve.
   EXPECT_EQ(clock.TimeOf(deadline), TickClock(kStart, kNoon, 1).TimeOf(deadline) + seconds(10));
   EXPECT_EQ(clock.Now(kStart + seconds(12)), deadline);
+}
+
+// A delay as the console takes it: the n-th tick change from where the program stands.
+SubTicks DelayEnd(const TickClock& clock, SubTicks ticks) {
+  return (clock.Position() / kSubTicksPerTick + ticks) * kSubTicksPerTick;
+}
+
+// However late each wake-up comes, every delay ends on the grid laid from the start: a run of
+// delays lasts exactly their ticks, in game time and in machine time alike.
+TEST(TickClock, LateWakeUpsNeverMoveLaterDeadlines) {
+  for (int speed : {1, 10, 100}) {
+    TickClock clock(kStart, kNoon, speed);
+    const SubTicks firstTick = kNoon / kSubTicksPerTick * kSubTicksPerTick;
+    SubTicks ticks = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const SubTicks length = 1 + i % 7;
+      const SubTicks end = DelayEnd(clock, length);
+      ticks += length;
+      EXPECT_EQ(end, firstTick + ticks * kSubTicksPerTick);
+      // Woken up to three ticks late, as on a busy machine.
+      const auto late = microseconds(i % 4 * 165'000 / speed + i % 3);
+      EXPECT_GE(clock.Now(clock.TimeOf(end) + late), end);
+      clock.WaitedUntil(end);
+    }
+    EXPECT_EQ(clock.Position(), firstTick + ticks * kSubTicksPerTick) << speed;
+    // 3997 ticks at speed 1 take 219.537 s of machine time, whatever the lateness.
+    const auto machine = clock.TimeOf(clock.Position()) - clock.TimeOf(firstTick);
+    EXPECT_EQ(std::chrono::round<milliseconds>(machine * speed).count(), 219'537) << speed;
+  }
+}
+
+// Between waits the program's time stands still, as on the headless machine; a key moves it up
+// to the clock, and from there the grid goes on.
+TEST(TickClock, PositionMovesOnlyWithWaits) {
+  TickClock clock(kStart, kNoon, 1);
+  EXPECT_EQ(clock.Position(), kNoon);
+  clock.WaitedForKey(kStart + seconds(10));
+  const SubTicks atKey = clock.Now(kStart + seconds(10));
+  EXPECT_EQ(clock.Position(), atKey);
+  EXPECT_EQ(DelayEnd(clock, 18), (atKey / kSubTicksPerTick + 18) * kSubTicksPerTick);
+
+  // It never goes back: not to an earlier deadline, not to an earlier key.
+  clock.WaitedUntil(kNoon);
+  clock.WaitedForKey(kStart + seconds(5));
+  EXPECT_EQ(clock.Position(), atKey);
+
+  // Held time shifts the grid on the machine's clock, not in the program's time.
+  clock.Hold(kStart + seconds(11));
+  clock.Release(kStart + seconds(21));
+  const SubTicks end = DelayEnd(clock, 18);
+  clock.WaitedUntil(end);
+  EXPECT_EQ(clock.Position(), end);
+  EXPECT_EQ(clock.TimeOf(end), TickClock(kStart, kNoon, 1).TimeOf(end) + seconds(10));
+}
+
+// A wait sleeps to the nanosecond, not to the next whole millisecond.
+TEST(TickClock, TimeLeftKeepsSubMilliseconds) {
+  struct Case {
+    Monotonic::duration left;
+    time_t seconds;
+    long nanoseconds;
+  };
+  for (const Case& c :
+       {Case{microseconds(300), 0, 300'000}, Case{nanoseconds(2'500'000'001), 2, 500'000'001},
+        Case{nanoseconds(0), 0, 0}, Case{milliseconds(-5), 0, 0}}) {
+    const timespec left = TimeLeft(kStart, kStart + c.left);
+    EXPECT_EQ(left.tv_sec, c.seconds) << c.left.count();
+    EXPECT_EQ(left.tv_nsec, c.nanoseconds) << c.left.count();
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST_F(Display, ProbeChoosesSegmentAndScheme) {
       {false, kMonoSegment, {15, 0}, {15, 0}, {15, 0}, {15, 0}, {0, 7}},
   };
   for (const auto& c : cases) {
-    UseMachine(c.color);
+    UseBackend(c.color);
     InitDisplay();
     EXPECT_EQ(videoSegment, c.segment);
     const ColorPair expected[] = {c.general, c.bars, c.border, c.dice, c.dialog};
@@ -38,13 +38,13 @@ TEST_F(Display, LeavesABlankScreenWithoutTheProbeLetter) {
     EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << row;
     EXPECT_EQ(ReadScreenAttr(row, 1), 0x07);
   }
-  EXPECT_EQ(machine().OpenCount(), 1);
+  EXPECT_EQ(backend().OpenCount(), 1);
 }
 
 TEST_F(Display, DiscardsKeysTypedBeforeStartUp) {
-  machine().Type("19");
+  backend().Type("19");
   InitDisplay();
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_TRUE(ReadKey().IsEmpty());
 }
 

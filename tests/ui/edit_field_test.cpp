@@ -31,14 +31,14 @@ class EditFieldTest : public HeadlessTest {
 
   // Text and keys that arrive one by one once the field waits.
   void Press(std::string_view text, const std::vector<Key>& keys = {}) {
-    for (char ch : text) machine().TypeAt(when_++, Key::Char(static_cast<std::uint8_t>(ch)));
-    for (const Key& key : keys) machine().TypeAt(when_++, key);
+    for (char ch : text) backend().TypeAt(when_++, Key::Char(static_cast<std::uint8_t>(ch)));
+    for (const Key& key : keys) backend().TypeAt(when_++, key);
   }
 
   std::string Run(int width = 8, std::string_view defaultText = "") {
     MoveCursor(kRow, kColumn);
     SetColor(0, 7);
-    machine().TypeAt(when_++, Key::Char(kEnter));
+    backend().TypeAt(when_++, Key::Char(kEnter));
     return EditField(width, defaultText);
   }
 
@@ -46,7 +46,7 @@ class EditFieldTest : public HeadlessTest {
   std::string Waiting(int width = 8, std::string_view defaultText = "") {
     MoveCursor(kRow, kColumn);
     SetColor(0, 7);
-    EXPECT_THROW(EditField(width, defaultText), KeysExhausted);
+    EXPECT_TRUE(RunUntilWaitingForKey([&] { EditField(width, defaultText); }));
     EXPECT_EQ(CursorRow(), kRow);
     return RowText(kRow, kColumn, kColumn + width - 1);
   }
@@ -92,7 +92,7 @@ TEST_F(EditFieldTest, EditingKeys) {
     SetUp();
     Press(c.typed, c.keys);
     EXPECT_EQ(Run(), c.result) << c.name;
-    EXPECT_EQ(machine().ToneLog().size(), 0u) << c.name << ": the field never clicks";
+    EXPECT_EQ(backend().ToneLog().size(), 0u) << c.name << ": the field never clicks";
   }
 }
 
@@ -109,13 +109,13 @@ TEST_F(EditFieldTest, DrawsAFieldBarAndLeavesTheCursorHiddenAtItsStart) {
   EXPECT_EQ(CursorRow(), kRow);
   EXPECT_EQ(CursorColumn(), kColumn);
   Delay(0);
-  EXPECT_FALSE(machine().ShownCursor().visible);
+  EXPECT_FALSE(backend().ShownCursor().visible);
 }
 
 TEST_F(EditFieldTest, CursorStandsAfterAFullField) {
   Press("ABCDEFGH");
   EXPECT_EQ(Waiting(), "ABCDEFGH");
-  EXPECT_EQ(machine().ShownCursor(), (CursorState{kRow, kColumn + 8, true}));
+  EXPECT_EQ(backend().ShownCursor(), (CursorState{kRow, kColumn + 8, true}));
 }
 
 TEST_F(EditFieldTest, ARemovalLeavesNoStaleCharacter) {
@@ -125,7 +125,7 @@ TEST_F(EditFieldTest, ARemovalLeavesNoStaleCharacter) {
 }
 
 TEST_F(EditFieldTest, KeysTypedBeforeTheFieldAreDiscarded) {
-  machine().Type("XY");
+  backend().Type("XY");
   Press("Z");
   EXPECT_EQ(Run(), "Z       ");
 }

@@ -62,7 +62,7 @@ TEST_F(Throw, TimingMarkerAndExtraThrow) {
     SCOPED_TRACE(c.name);
     ResetGameState();
     ScreenRecorder recorder;
-    UseOwnMachine(recorder);
+    UseOwnBackend(recorder);
     columnHeight[1] = c.own;
     columnHeight[2] = c.opp;
     for (int p = 1; p <= 2; ++p)
@@ -112,13 +112,13 @@ TEST_F(Throw, EscapeDuringStackingOpensTheDialogBetweenBlocks) {
   DrawBoard();
   ForceDice(2, 5);
   // The first block blinks from tick 7 to tick 35.
-  machine().TypeAt(At(10), Key::Char(kEscape));
-  machine().TypeAt(At(11), Key::Char('3'));
-  machine().TypeAt(At(300), Key::Char('n'));
+  backend().TypeAt(At(10), Key::Char(kEscape));
+  backend().TypeAt(At(11), Key::Char('3'));
+  backend().TypeAt(At(300), Key::Char('n'));
 
   PlayThrow(1);
 
-  EXPECT_EQ(machine().KeysLeft(), 0u);
+  EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(columnHeight[2][2], 1);
   EXPECT_EQ(columnHeight[2][5], 1);
   for (int face : {2, 5}) {

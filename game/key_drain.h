@@ -1,4 +1,0 @@
-#pragma once
-
-// Throws away the keys typed so far; an Escape among them still asks whether to abandon.
-void DrainKeys();

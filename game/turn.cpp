@@ -1,0 +1,134 @@
+#include "game/turn.h"
+
+#include <string>
+#include <utility>
+
+#include "game/board.h"
+#include "game/computer_player.h"
+#include "game/confirm_quit.h"
+#include "game/dice.h"
+#include "game/game_state.h"
+#include "game/match.h"
+#include "game/stacking.h"
+#include "screen/console.h"
+#include "screen/cp437.h"
+#include "ui/key_answers.h"
+
+bool PlayTurn() {
+  // Seeded every turn, so the dice follow the moment each throw is made.
+  Randomize(TimerSeconds());
+  DrainKeys();
+  ClearDicePanel();
+  Delay(0.1);
+  ShowTurnBanner();
+  if (IsComputer(currentPlayer)) {
+    chosenColumn = static_cast<std::int16_t>(ChooseComputerColumn());
+    AnnounceComputerChoice(chosenColumn);
+  } else {
+    chosenColumn = static_cast<std::int16_t>(ReadHumanChoice());
+  }
+  PlayThrow(chosenColumn);
+  return EndTurn();
+}
+
+// ---- The start: an empty dice panel and the player's banner ----
+
+void ClearDicePanel() {
+  SetColor(15, 0);
+  MoveCursor(11, 58);
+  PrintText("╔═══════════════════╗"_cp437);
+  for (int row = 12; row <= 24; ++row) {
+    MoveCursor(row, 58);
+    PrintText("║                   ║"_cp437);
+  }
+  MoveCursor(25, 58);
+  PrintText("╚═══════════════════╝"_cp437);
+}
+
+void ShowTurnBanner() {
+  MoveCursor(24, 4);
+  SetColor(PlayerColor(currentPlayer), 0);
+  PrintText(PlayerGlyph(currentPlayer));
+  PlayTone(400, 0.4);
+  if (currentPlayer == 2) {
+    PlayTone(kSilentFrequency, 1.2);
+    PlayTone(400, 0.4);
+  }
+  // Name and dots take 11 columns, so the message after them always starts in column 18.
+  const std::string name = ShownName(currentPlayer);
+  SetColor(7, 0);
+  PrintText("  ");
+  PrintText(name);
+  PrintText(std::string(11 - name.size(), '.'));
+}
+
+// ---- The choice of a person ----
+
+int ReadHumanChoice() {
+  SetColor(15, 0);
+  PrintText(" Maak Uw keuze (1-6)                ");
+  for (;;) {
+    const Key key = ReadKey();
+    if (key.kind == Key::Kind::Char && key.code >= '1' && key.code <= '6') return key.code - '0';
+    if (key.IsChar(kEscape)) {
+      ConfirmQuit();
+    } else if (!key.IsEmpty()) {
+      ClickSound();
+    }
+  }
+}
+
+// ---- The throw ----
+
+namespace {
+
+void GrantExtraThrow() {
+  for (int frequency = 200; frequency <= 400; frequency += 50) PlayTone(frequency, 2);
+  SetColor(15, 0);
+  MoveCursor(24, 18);
+  PrintText(" Nog een keer gooien!!!             ");
+  Delay(1);
+  // The exchange at the end of the turn swaps them back: the same player throws again.
+  std::swap(currentPlayer, otherPlayer);
+}
+
+}  // namespace
+
+void PlayThrow(int chosenColumn) {
+  SetColor(7, 0);
+  MoveCursor(24, 18);
+  PrintText(std::string(36, ' '));
+
+  SetColor(31, 0);
+  MoveCursor(22, FaceScreenColumn(chosenColumn));
+  PrintText("*");
+  Delay(0.3);
+
+  RollDice();
+  StackColumns(chosenColumn);
+  Delay(0.2);
+
+  SetColor(7, 0);
+  MoveCursor(22, 1);
+  PrintText(std::string(55, ' '));
+
+  const bool hit = chosenColumn == dice[1] || chosenColumn == dice[2];
+  if (hit && columnsWon[currentPlayer] < kColumnsToWin) GrantExtraThrow();
+}
+
+// ---- The end ----
+
+bool EndTurn() {
+  Delay(0.2);
+  SetColor(15, 0);
+  MoveCursor(24, 4);
+  PrintText(std::string(51, ' '));
+  Delay(0.2);
+  // After an extra throw the current player is the thrower's opponent, who has not won.
+  if (columnsWon[currentPlayer] >= kColumnsToWin) {
+    ShowMatchWinner();
+    return false;
+  }
+  std::swap(currentPlayer, otherPlayer);
+  return true;
+}
