@@ -41,7 +41,7 @@ describe("keys", () => {
   });
 
   it("a rejected key changes nothing and schedules one 200 Hz tone of 2 ticks", async () => {
-    const page = await game.open("", { recordTones: true });
+    const page = await game.open("", { record: true });
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
     await page.keyboard.press("3");

@@ -24,11 +24,12 @@ class GamePage {
     this.pages = [];
   }
 
-  // A fresh page at `query`; tone records start empty when `recordTones` is set.
-  async open(query = "", { recordTones = false } = {}) {
+  // A fresh page at `query`. With `record`, the page notes every tone it is given and the time
+  // of every screen it is shown, in window.torvelikTestHooks.
+  async open(query = "", { record = false } = {}) {
     const opened = await openPage(this.browser.browser, this.site.origin, query, {
       beforeLoad: (page) =>
-        recordTones && page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [] }; }),
+        record && page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; }),
     });
     this.pages.push(opened);
     return opened.page;
