@@ -2,6 +2,9 @@
 
 #include <ncurses.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 // PC colour bits run blue-green-red; the terminal's run red-green-blue.
@@ -50,4 +53,15 @@ CellLook LookOf(std::uint8_t attribute, bool blinkHidden, Palette palette) {
     look.bold = false;
   }
   return look;
+}
+
+bool DarkDefaultColors(const char* colorfgbg) {
+  if (colorfgbg == nullptr) return true;
+  const char* last = std::strrchr(colorfgbg, ';');
+  const char* background = last == nullptr ? colorfgbg : last + 1;
+  char* end = nullptr;
+  const long color = std::strtol(background, &end, 10);
+  if (end == background || *end != '\0') return true;
+  // Light grey, white and the bright colours but dark grey are light backgrounds.
+  return color < 7 || color == 8;
 }

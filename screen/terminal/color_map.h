@@ -28,3 +28,8 @@ short CursesColor(int pcColor, Palette palette);
 
 // The look of an attribute byte; a blinking cell in its hidden phase shows its background only.
 CellLook LookOf(std::uint8_t attribute, bool blinkHidden, Palette palette);
+
+// Whether the terminal's own colours may stand for the PC's light grey on black: yes, unless
+// the terminal says its background is light (COLORFGBG "foreground;background", as rxvt and
+// Konsole set it). `colorfgbg` may be null.
+bool DarkDefaultColors(const char* colorfgbg);

@@ -16,7 +16,8 @@ constexpr short kOutsideBackground = COLOR_BLACK;
 
 }  // namespace
 
-ScreenPainter::ScreenPainter(Palette palette, bool utf8) : palette_(palette), utf8_(utf8) {}
+ScreenPainter::ScreenPainter(Palette palette, bool utf8, bool defaultColors)
+    : palette_(palette), utf8_(utf8), defaultColors_(defaultColors) {}
 
 bool ScreenPainter::Fits() const {
   return LINES >= kRows && COLS >= kColumns;
@@ -24,6 +25,12 @@ bool ScreenPainter::Fits() const {
 
 int ScreenPainter::PairOf(short foreground, short background) {
   if (palette_ == Palette::Monochrome) return 0;
+  // Black backgrounds and light grey on black in the terminal's own colours: most of the screen
+  // then needs no colours at all, and a frame no colour reset at its end.
+  if (defaultColors_) {
+    if (background == COLOR_BLACK) background = -1;
+    if (foreground == COLOR_WHITE && background == -1) return 0;
+  }
   const int pair = alloc_pair(foreground, background);
   return pair < 0 ? 0 : pair;
 }

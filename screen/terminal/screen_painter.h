@@ -10,7 +10,8 @@
 // the blink attribute. A window smaller than the page shows a request to enlarge it instead.
 class ScreenPainter {
  public:
-  ScreenPainter(Palette palette, bool utf8);
+  // With `defaultColors`, curses is using the terminal's default colours (use_default_colors).
+  ScreenPainter(Palette palette, bool utf8, bool defaultColors = false);
 
   void Show(const ScreenCells& cells, const CursorState& cursor);
   void SetBlinkHidden(bool hidden);
@@ -28,6 +29,7 @@ class ScreenPainter {
 
   Palette palette_;
   bool utf8_;
+  bool defaultColors_;
   ScreenCells cells_{};
   ScreenCells shown_{};
   CursorState cursor_{};

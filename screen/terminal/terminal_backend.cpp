@@ -127,11 +127,13 @@ void TerminalBackend::Open() {
 
   Palette palette = Palette::Monochrome;
   color_ = !settings_.monochrome && has_colors();
+  bool defaultColors = false;
   if (color_) {
     start_color();
+    defaultColors = DarkDefaultColors(std::getenv("COLORFGBG")) && use_default_colors() == OK;
     palette = COLORS >= 16 ? Palette::Colors16 : Palette::Colors8;
   }
-  painter_ = std::make_unique<ScreenPainter>(palette, Utf8Locale());
+  painter_ = std::make_unique<ScreenPainter>(palette, Utf8Locale(), defaultColors);
   signal_watch::SetCrashRestore(CrashRestoreBytes());
   SetTitle();
 

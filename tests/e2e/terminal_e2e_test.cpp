@@ -356,10 +356,16 @@ TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
   ASSERT_TRUE(small.WaitForText("Maak het minstens 80 x 25 groot.")) << small.Text();
   small.Resize(100, 30);
   ASSERT_TRUE(small.WaitForImage(MenuShown)) << small.Text();
-  // The page stays in the top left corner; the rest is black.
+  // The page stays in the top left corner; the rest is black: the terminal's own background.
   const PaneImage image = small.Image();
-  EXPECT_EQ(image.At(26, 1).background, 0);
-  EXPECT_EQ(image.At(1, 90).background, 0);
+  EXPECT_EQ(image.At(26, 1).background, -1);
+  EXPECT_EQ(image.At(1, 90).background, -1);
+
+  // A terminal that says its own background is light gets black itself.
+  TmuxSession light(100, 30, Game("tmux-256color"), {"COLORFGBG=0;15"});
+  ASSERT_TRUE(light.WaitForImage(MenuShown)) << light.Text();
+  EXPECT_EQ(light.Image().At(26, 1).background, 0);
+  EXPECT_EQ(light.Image().At(1, 90).background, 0);
 }
 
 TEST(EndToEnd, CommandLine) {

@@ -102,4 +102,28 @@ TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
   EXPECT_TRUE(Contains(page, "ABCDEFGHIJ")) << page;
 }
 
+// In the terminal's own colours, light grey on black needs no colours at all, and an update in
+// another colour ends without sending light grey on black again.
+TEST_F(ScreenPainterTest, DefaultColoursSaveTheClosingReset) {
+  ASSERT_EQ(use_default_colors(), OK);
+  ScreenPainter painter(Palette::Colors16, true, true);
+  ScreenCells cells = Page(0x07);
+  painter.Show(cells, {});
+  pty_.TakeOutput();
+
+  cells[CellIndex(12, 40)].ch = '#';
+  painter.Show(cells, {});
+  const std::string grey = pty_.TakeOutput();
+  EXPECT_TRUE(Contains(grey, "#")) << grey;
+  EXPECT_FALSE(Contains(grey, "\x1b[3")) << grey;
+  EXPECT_FALSE(Contains(grey, "\x1b[4")) << grey;
+
+  cells[CellIndex(12, 40)].attr = 0x0E;
+  painter.Show(cells, {});
+  const std::string yellow = pty_.TakeOutput();
+  EXPECT_TRUE(Contains(yellow, "\x1b[93m#")) << yellow;
+  EXPECT_FALSE(Contains(yellow, "\x1b[40m")) << yellow;
+  EXPECT_FALSE(Contains(yellow, "\x1b[37m")) << yellow;
+}
+
 }  // namespace
