@@ -1,9 +1,11 @@
 // Plays whole computer-against-computer matches on the headless back end and reports how fast
 // they run and how long they last.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/match.h"
@@ -44,24 +46,36 @@ long PlayOneMatch(SubTicks startTime) {
 
 }  // namespace
 
+// One round: the same matches every time, each starting at another time of day, so that the
+// clock seeds other dice. Returns the seconds taken and adds the throws.
+double PlayRound(int matches, long& throws) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < matches; ++i)
+    throws += PlayOneMatch(HeadlessBackend::kNoon + static_cast<SubTicks>(i) * 7919);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count();
+}
+
 int main(int argc, char** argv) {
   const int matches = argc > 1 ? std::atoi(argv[1]) : 2000;
-  if (matches <= 0) {
-    std::fprintf(stderr, "usage: %s [matches]\n", argv[0]);
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  if (matches <= 0 || rounds <= 0) {
+    std::fprintf(stderr, "usage: %s [matches per round] [rounds]\n", argv[0]);
     return 2;
   }
 
+  // Rounds, not one long run: on a shared machine the spread says how far to trust a figure.
+  std::vector<double> rates;
   long throws = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < matches; ++i) {
-    // Each match starts at another time of day, so the clock seeds other dice.
-    throws += PlayOneMatch(HeadlessBackend::kNoon + static_cast<SubTicks>(i) * 7919);
+  for (int round = 0; round < rounds; ++round) {
+    rates.push_back(matches / PlayRound(matches, throws));
+    std::printf("round %d:            %.0f matches per second\n", round + 1, rates.back());
   }
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  std::sort(rates.begin(), rates.end());
 
-  std::printf("matches:            %d\n", matches);
-  std::printf("seconds:            %.3f\n", elapsed.count());
-  std::printf("matches per second: %.1f\n", matches / elapsed.count());
-  std::printf("throws per match:   %.2f\n", static_cast<double>(throws) / matches);
+  std::printf("matches per round:  %d\n", matches);
+  std::printf("matches per second: %.0f to %.0f, median %.0f\n", rates.front(), rates.back(),
+              rates[rates.size() / 2]);
+  std::printf("throws per match:   %.2f\n", static_cast<double>(throws) / matches / rounds);
   return 0;
 }

@@ -9,14 +9,14 @@ namespace {
 // Centred in the credit box; each line exactly 9 characters.
 constexpr const char* kCredits[] = {"Spel voor", "2 spelers", "  1990   "};
 
-void PrintAt(int row, int column, const std::string& text) {
+void PrintAt(int row, int column, std::string_view text) {
   MoveCursor(row, column);
   PrintText(text);
 }
 
 }  // namespace
 
-std::string PlayerGlyph(int player) {
+std::string_view PlayerGlyph(int player) {
   return player == 1 ? "░"_cp437 : "█"_cp437;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 // Where things stand on the match screen, and how each player's blocks look.
 
@@ -20,7 +20,7 @@ constexpr int BlockScreenRow(int block) {
 }
 
 // "░" for player 1, "█" for player 2, in CP437.
-std::string PlayerGlyph(int player);
+std::string_view PlayerGlyph(int player);
 // Yellow for player 1, red for player 2; always on black.
 int PlayerColor(int player);
 

@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "screen/console.h"
+#include "ui/blanks.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void AnnounceComputerChoice(int column) {
   Delay(0.1);
   SetColor(15, 0);
   MoveCursor(24, 18);
-  PrintText(" Ik kies " + std::to_string(column) + std::string(26, ' '));
+  PrintText(" Ik kies " + std::to_string(column));
+  PrintText(Blanks(26));
   Delay(1);
 }

@@ -1,6 +1,6 @@
 #include "game/confirm_quit.h"
 
-#include <string>
+#include <string_view>
 
 #include "screen/console.h"
 #include "screen/cp437.h"
@@ -13,13 +13,13 @@ namespace {
 
 void DrawDialog() {
   SetSchemeColor(5);
-  const std::string lines[] = {
+  constexpr std::string_view kLines[] = {
       "╔════════════════════════╗"_cp437, "║                        ║"_cp437,
       "║  Spel afbreken? (J/N)  ║"_cp437, "║                        ║"_cp437,
       "╚════════════════════════╝"_cp437,
   };
   int row = 11;
-  for (const std::string& line : lines) {
+  for (std::string_view line : kLines) {
     MoveCursor(row++, 27);
     PrintText(line);
     NewLine();

@@ -54,11 +54,11 @@ void StackColumns(int chosenColumn) {
   }
 }
 
-void BlinkBlock(int row, int column, const std::string& glyph, int lowTone, int highTone) {
+void BlinkBlock(int row, int column, std::string_view glyph, int lowTone, int highTone) {
   for (int frame = 0; frame < 7; ++frame) {
     const bool shown = frame % 2 == 0;
     MoveCursor(row, column);
-    PrintText(shown ? glyph : std::string(" "));
+    PrintText(shown ? glyph : " ");
     if (frame < 6) PlayTone(shown ? lowTone : highTone, 1);
     Delay(0.2);
   }

@@ -12,6 +12,7 @@
 #include "game/stacking.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
+#include "ui/blanks.h"
 #include "ui/key_answers.h"
 
 bool PlayTurn() {
@@ -97,7 +98,7 @@ void GrantExtraThrow() {
 void PlayThrow(int chosenColumn) {
   SetColor(7, 0);
   MoveCursor(24, 18);
-  PrintText(std::string(36, ' '));
+  PrintText(Blanks(36));
 
   SetColor(31, 0);
   MoveCursor(22, FaceScreenColumn(chosenColumn));
@@ -110,7 +111,7 @@ void PlayThrow(int chosenColumn) {
 
   SetColor(7, 0);
   MoveCursor(22, 1);
-  PrintText(std::string(55, ' '));
+  PrintText(Blanks(55));
 
   const bool hit = chosenColumn == dice[1] || chosenColumn == dice[2];
   if (hit && columnsWon[currentPlayer] < kColumnsToWin) GrantExtraThrow();
@@ -122,7 +123,7 @@ bool EndTurn() {
   Delay(0.2);
   SetColor(15, 0);
   MoveCursor(24, 4);
-  PrintText(std::string(51, ' '));
+  PrintText(Blanks(51));
   Delay(0.2);
   // After an extra throw the current player is the thrower's opponent, who has not won.
   if (columnsWon[currentPlayer] >= kColumnsToWin) {

@@ -1,11 +1,11 @@
 #include "screen/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
-#include <deque>
-#include <random>
 
+#include "screen/random_generator.h"
 #include "screen/rounding.h"
 
 namespace {
@@ -19,17 +19,19 @@ struct Adapter {
 
   ScreenCells cells{};
   CursorState cursor{};
-  int foreground = 7;
-  int background = 0;
+  std::uint8_t attr = Attribute(7, 0);  // of the colours SetColor chose last
   bool dirty = true;
 
-  std::deque<Tone> tones;  // tones that have not ended yet, in playing order
-  SubTicks tonesEnd = 0;
+  // Start times of the tones queued behind the one playing, oldest first, in a ring.
+  std::array<SubTicks, kMaxWaitingTones> waitingStarts{};
+  int firstWaiting = 0;
+  int waitingCount = 0;
+  SubTicks tonesEnd = 0;  // when the last queued tone ends
 
   int emptyPolls = 0;
   SubTicks lastPollTime = 0;
 
-  std::mt19937_64 generator{0};
+  RandomGenerator generator;
 };
 
 Adapter adapter;
@@ -42,10 +44,6 @@ Backend& CurrentBackend() {
 // Reports a failed operation; the caller then skips its step.
 void Fail() {
   if (adapter.errorHandler != nullptr) adapter.errorHandler(kErrorIllegalCall);
-}
-
-std::uint8_t CurrentAttr() {
-  return Attribute(adapter.foreground, adapter.background);
 }
 
 void Present() {
@@ -62,7 +60,7 @@ void WaitUntil(SubTicks when) {
 void ScrollUp() {
   auto& c = adapter.cells;
   std::copy(c.begin() + kColumns, c.begin() + CellIndex(24, 1) + kColumns, c.begin());
-  std::fill_n(c.begin() + CellIndex(24, 1), kColumns, Cell{' ', CurrentAttr()});
+  std::fill_n(c.begin() + CellIndex(24, 1), kColumns, Cell{' ', adapter.attr});
 }
 
 // A line end: the next row, scrolling rows 1-24 when it is taken on row 24 or 25.
@@ -77,25 +75,47 @@ void LineEnd() {
   adapter.dirty = true;
 }
 
-void PutChar(std::uint8_t ch) {
-  adapter.cells[CellIndex(adapter.cursor.row, adapter.cursor.column)] = Cell{ch, CurrentAttr()};
-  if (adapter.cursor.column == kColumns) {
+// Columns from the cursor to the end of its row.
+std::size_t RoomInRow() {
+  return static_cast<std::size_t>(kColumns - adapter.cursor.column + 1);
+}
+
+// Fills cells from the cursor on, within its row; the cursor stays.
+void WriteAtCursor(std::string_view text) {
+  Cell* cell = &adapter.cells[CellIndex(adapter.cursor.row, adapter.cursor.column)];
+  const std::uint8_t attr = adapter.attr;
+  for (char ch : text) *cell++ = Cell{static_cast<std::uint8_t>(ch), attr};
+}
+
+// A text that does not fit in the rest of its row starts on the next one, and writing column 80
+// takes the cursor down.
+void PrintAcrossRows(std::string_view text) {
+  if (adapter.cursor.column > 1 && text.size() > RoomInRow()) LineEnd();
+  while (text.size() >= RoomInRow()) {
+    const std::size_t part = RoomInRow();
+    WriteAtCursor(text.substr(0, part));
+    text.remove_prefix(part);
     LineEnd();
-  } else {
-    ++adapter.cursor.column;
+  }
+  WriteAtCursor(text);
+  adapter.cursor.column += static_cast<int>(text.size());
+}
+
+SubTicks FirstWaitingStart() {
+  return adapter.waitingStarts[adapter.firstWaiting];
+}
+
+// Tones that have started by now no longer wait.
+void DropStartedTones(SubTicks now) {
+  while (adapter.waitingCount > 0 && FirstWaitingStart() <= now) {
+    adapter.firstWaiting = (adapter.firstWaiting + 1) % kMaxWaitingTones;
+    --adapter.waitingCount;
   }
 }
 
-void DropEndedTones(SubTicks now) {
-  while (!adapter.tones.empty() &&
-         adapter.tones.front().start + adapter.tones.front().length <= now)
-    adapter.tones.pop_front();
-}
-
-// Tones queued behind the one playing now.
-std::size_t WaitingTones(SubTicks now) {
-  return static_cast<std::size_t>(std::count_if(adapter.tones.begin(), adapter.tones.end(),
-                                                [now](const Tone& t) { return t.start > now; }));
+void AddWaitingTone(SubTicks start) {
+  adapter.waitingStarts[(adapter.firstWaiting + adapter.waitingCount) % kMaxWaitingTones] = start;
+  ++adapter.waitingCount;
 }
 
 bool ValidPosition(int row, int column) {
@@ -121,15 +141,14 @@ void InitConsole() {
   CurrentBackend().Open();
   adapter.cells.fill(Cell{});
   adapter.cursor = CursorState{};
-  adapter.foreground = 7;
-  adapter.background = 0;
+  adapter.attr = Attribute(7, 0);
   adapter.dirty = true;
   Present();
 }
 
 void CloseConsole() {
   WaitUntil(adapter.tonesEnd);
-  adapter.tones.clear();
+  adapter.waitingCount = 0;
   CurrentBackend().FinishTones();
   Present();
   CurrentBackend().Close();
@@ -137,8 +156,7 @@ void CloseConsole() {
 
 void SetColor(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 7) return Fail();
-  adapter.foreground = foreground;
-  adapter.background = background;
+  adapter.attr = Attribute(foreground, background);
 }
 
 void MoveCursor(int row, int column, CursorVisibility visibility) {
@@ -152,10 +170,13 @@ void MoveCursor(int row, int column, CursorVisibility visibility) {
 
 void PrintText(std::string_view text) {
   if (text.empty()) return;
-  const int room = kColumns - adapter.cursor.column + 1;
-  if (adapter.cursor.column > 1 && static_cast<int>(text.size()) > room) LineEnd();
-  for (char ch : text) PutChar(static_cast<std::uint8_t>(ch));
   adapter.dirty = true;
+  if (text.size() < RoomInRow()) {
+    WriteAtCursor(text);
+    adapter.cursor.column += static_cast<int>(text.size());
+  } else {
+    PrintAcrossRows(text);
+  }
 }
 
 void NewLine() {
@@ -163,7 +184,7 @@ void NewLine() {
 }
 
 void ClearScreen() {
-  adapter.cells.fill(Cell{' ', CurrentAttr()});
+  adapter.cells.fill(Cell{' ', adapter.attr});
   adapter.cursor.row = 1;
   adapter.cursor.column = 1;
   adapter.dirty = true;
@@ -233,18 +254,16 @@ void PlayTone(int frequency, double ticks) {
   const auto length = static_cast<SubTicks>(std::max(1.0, RoundHalfEven(ticks * kSubTicksPerTick)));
 
   SubTicks now = CurrentBackend().Now();
-  DropEndedTones(now);
-  while (WaitingTones(now) >= kMaxWaitingTones) {
+  DropStartedTones(now);
+  while (adapter.waitingCount >= kMaxWaitingTones) {
     // Room comes when the first waiting tone starts to play.
-    const auto next = std::find_if(adapter.tones.begin(), adapter.tones.end(),
-                                   [now](const Tone& t) { return t.start > now; });
-    WaitUntil(next->start);
+    WaitUntil(FirstWaitingStart());
     now = CurrentBackend().Now();
-    DropEndedTones(now);
+    DropStartedTones(now);
   }
 
   const Tone tone{frequency, std::max(now, adapter.tonesEnd), length};
-  adapter.tones.push_back(tone);
+  if (tone.start > now) AddWaitingTone(tone.start);
   adapter.tonesEnd = tone.start + tone.length;
   CurrentBackend().SoundTone(tone);
 }
@@ -266,11 +285,10 @@ void Randomize(double seed) {
   // The seed's bits as they are (std::bit_cast, which Emscripten's libc++ lacks).
   std::uint64_t bits = 0;
   std::memcpy(&bits, &seed, sizeof bits);
-  adapter.generator.seed(bits);
+  adapter.generator.Seed(bits);
 }
 
 double Random() {
   if (auto forced = CurrentBackend().ForcedRandom()) return *forced;
-  // The top 53 bits make a double in [0, 1) the same way on every platform.
-  return static_cast<double>(adapter.generator() >> 11) * 0x1.0p-53;
+  return adapter.generator.NextUnit();
 }

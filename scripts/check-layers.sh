@@ -17,33 +17,51 @@ declare -A allowed=(
   [frontends/web]="shell game instructions ui screen screen/web"
 )
 
-# The layer a folder belongs to, or nothing for tests and benchmarks.
-layer_of() {
+# The layer a path's folder belongs to, in `layer`; empty when none does.
+find_layer() {
   local folder=$1
+  [[ $folder == */* ]] && folder=${folder%/*} || folder=.
+  layer=
   while [[ $folder != . ]]; do
-    [[ -v allowed[$folder] ]] && { echo "$folder"; return; }
-    folder=$(dirname "$folder")
+    if [[ -v allowed[$folder] ]]; then
+      layer=$folder
+      return
+    fi
+    [[ $folder == */* ]] && folder=${folder%/*} || folder=.
   done
 }
 
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' |
+  grep -v -e '^tests/' -e '^bench/')
+
 status=0
-while IFS= read -r file; do
-  case $file in tests/* | bench/*) continue ;; esac
-  from=$(layer_of "$(dirname "$file")")
-  if [[ -z $from ]]; then
+for file in "${sources[@]}"; do
+  find_layer "$file"
+  if [[ -z $layer ]]; then
     echo "$file: its folder is in no layer; add it to scripts/check-layers.sh"
     status=1
-    continue
   fi
-  while IFS=: read -r line target; do
-    to=$(layer_of "$(dirname "$target")")
-    [[ $to == "$from" || " ${allowed[$from]} " == *" $to "* ]] && continue
+done
+
+if ((${#sources[@]})); then
+  while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    line=${rest%%:*}
+    target=${rest#*\"}
+    target=${target%\"*}
+    find_layer "$file"
+    from=$layer
+    [[ -z $from ]] && continue
+    find_layer "$target"
+    [[ $layer == "$from" || " ${allowed[$from]} " == *" $layer "* ]] && continue
     echo "$file:$line: $from includes $target"
     status=1
-  done < <(grep -no '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' "$file" | sed 's/:.*"\(.*\)"$/:\1/')
-done < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
+  done < <(grep -Hno '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' "${sources[@]}" || true)
+fi
 
 if ((status)); then
-  echo "check-layers: includes above point against the layers (screen <- ui <- game, instructions <- shell <- frontends)" >&2
+  echo "check-layers: the lines above point against the layers" \
+    "(screen <- ui <- game, instructions <- shell <- frontends)" >&2
 fi
 exit $status

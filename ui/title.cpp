@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 #include "screen/cp437.h"
@@ -25,12 +26,11 @@ constexpr std::array<Letter, 8> kTorvelik = {{
 constexpr char kCredit[] = " (C) 1990 TorvelikSoft NL ";
 
 std::string ArtRow(int row) {
-  const std::string block = "▓▓"_cp437;
+  constexpr std::string_view block = "▓▓"_cp437;
   std::string line;
   for (std::size_t letter = 0; letter < kTorvelik.size(); ++letter) {
     if (letter > 0) line += "  ";
-    for (int cell = 0; cell < 3; ++cell)
-      line += kTorvelik[letter][row][cell] == '#' ? block : std::string("  ");
+    for (int cell = 0; cell < 3; ++cell) line += kTorvelik[letter][row][cell] == '#' ? block : "  ";
   }
   return line;
 }
@@ -51,7 +51,7 @@ void DrawFrame() {
   } else {
     SetSchemeColor(3);
   }
-  const std::string shade = "░"_cp437;
+  constexpr std::string_view shade = "░"_cp437;
   std::string shadeRow;
   for (int i = 0; i < 79; ++i) shadeRow += shade;
   std::string doubleLine;
@@ -60,7 +60,9 @@ void DrawFrame() {
   MoveCursor(1, 1);
   PrintText(shadeRow);
   MoveCursor(2, 1);
-  PrintText("░░░╔"_cp437 + doubleLine + "╗░░░"_cp437);
+  PrintText("░░░╔"_cp437);
+  PrintText(doubleLine);
+  PrintText("╗░░░"_cp437);
   for (int row = 3; row <= 22; ++row) {
     MoveCursor(row, 1);
     PrintText("░░░║"_cp437);
@@ -68,7 +70,9 @@ void DrawFrame() {
     PrintText("║░░░"_cp437);
   }
   MoveCursor(23, 1);
-  PrintText("░░░╚"_cp437 + doubleLine + "╝░░░"_cp437);
+  PrintText("░░░╚"_cp437);
+  PrintText(doubleLine);
+  PrintText("╝░░░"_cp437);
   MoveCursor(24, 1);
   PrintText(shadeRow);
 

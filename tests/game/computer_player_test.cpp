@@ -104,7 +104,7 @@ TEST_F(ComputerPlayer, ChoosesByTheStages) {
   };
   for (const ChoiceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
+    ResetMatchAndNames();
     Prepare(c.player, c.own, c.opp);
     for (int column : c.draws) ForceColumns({column});
     // One spare draw shows how many the choice used.
@@ -138,7 +138,7 @@ TEST_F(ComputerPlayer, NeverChoosesAClosedColumn) {
   std::uniform_int_distribution<int> height(0, 19);
   std::uniform_int_distribution<int> fate(0, 3);
   for (int round = 0; round < 20000; ++round) {
-    ResetGameState();
+    ResetMatchAndNames();
     for (int c = 1; c <= 6; ++c) {
       columnHeight[1][c] = static_cast<std::int16_t>(height(states));
       columnHeight[2][c] = static_cast<std::int16_t>(height(states));

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "game/match.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -152,6 +154,64 @@ TEST_F(Dice, EscapeAsksToAbandonAndTheThrowStands) {
   EXPECT_EQ(RowText(14, 58, 78), "║    │ ■       │    ║");
   EXPECT_EQ(RowText(22, 58, 78), "║    │ ■     ■ │    ║");
   EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
+}
+
+// Pearson's statistic of counts against the same expected count in every cell.
+double ChiSquare(const std::vector<long>& counts) {
+  long total = 0;
+  for (long count : counts) total += count;
+  const double expected = static_cast<double>(total) / static_cast<double>(counts.size());
+  double sum = 0;
+  for (long count : counts) sum += (count - expected) * (count - expected) / expected;
+  return sum;
+}
+
+// Notes the dice of every throw at its first rattle click, when both are decided; keeps no
+// tone log, so that long runs stay small.
+class ThrowRecorder : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void SoundTone(const Tone& tone) override {
+    if (tone.frequency == 99 && clicks_++ % 3 == 0) throws.push_back({dice[1], dice[2]});
+  }
+  std::vector<std::array<int, 2>> throws;
+
+ private:
+  long clicks_ = 0;
+};
+
+// 60,000 throws as the game makes them: two computers play whole matches, each turn seeded
+// from the clock at its start, so that seeds only a few ticks apart follow each other.
+// Critical values at the 0.1 % level: 20.52 for 5 degrees of freedom, 66.62 for 35.
+TEST_F(Dice, ThrowsAreUniformAndIndependent) {
+  constexpr std::size_t kThrows = 60000;
+  constexpr SubTicks kFarFuture = SubTicks{1} << 40;
+  std::vector<std::array<int, 2>> throws;
+  for (SubTicks match = 0; throws.size() < kThrows; ++match) {
+    ThrowRecorder recorder(true, HeadlessBackend::kNoon + match * 7919);
+    UseOwnBackend(recorder);
+    ResetGameState();
+    playerName = {"", kComputerName, kComputerName};
+    recorder.TypeAt(kFarFuture, Key::Char(' '));
+    PlayMatch();
+    throws.insert(throws.end(), recorder.throws.begin(), recorder.throws.end());
+  }
+  throws.resize(kThrows);
+
+  std::vector<long> die1(6), die2(6), pairs(36), nextThrow(36);
+  for (std::size_t i = 0; i < throws.size(); ++i) {
+    const int a = throws[i][0] - 1;
+    const int b = throws[i][1] - 1;
+    ASSERT_TRUE(a >= 0 && a < 6 && b >= 0 && b < 6) << "throw " << i;
+    ++die1[a];
+    ++die2[b];
+    ++pairs[6 * a + b];
+    if (i + 1 < throws.size()) ++nextThrow[6 * a + throws[i + 1][0] - 1];
+  }
+  EXPECT_LT(ChiSquare(die1), 20.52) << "faces of die 1";
+  EXPECT_LT(ChiSquare(die2), 20.52) << "faces of die 2";
+  EXPECT_LT(ChiSquare(pairs), 66.62) << "die 1 against die 2 of a throw";
+  EXPECT_LT(ChiSquare(nextThrow), 66.62) << "die 1 of a throw against die 1 of the next";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ class GameTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     InitDisplay();
-    ResetGameState();
+    ResetMatchAndNames();
   }
 
   // No console operation may fail in a game test.
@@ -38,7 +38,8 @@ class GameTest : public HeadlessTest {
     InitDisplay();
   }
 
-  static void ResetGameState() {
+  // The match state as a match starts it, with Anna against Bert.
+  static void ResetMatchAndNames() {
     ResetMatchState();
     playerName = {"", "Anna", "Bert"};
   }

@@ -60,7 +60,7 @@ TEST_F(Throw, TimingMarkerAndExtraThrow) {
   };
   for (const ThrowCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetGameState();
+    ResetMatchAndNames();
     ScreenRecorder recorder;
     UseOwnBackend(recorder);
     columnHeight[1] = c.own;

@@ -167,7 +167,7 @@ TEST_F(Stacking, WonMarksAroundTheTopBlock) {
                             MarkCase{2, 6, 48, 50}}) {
     SCOPED_TRACE(testing::Message() << "player " << c.player << " face " << c.face);
     UseDisplay(true);
-    ResetGameState();
+    ResetMatchAndNames();
     Heights own{};
     own[c.face] = 19;
     Prepare({"", c.player, own, {}, c.face, c.face == 1 ? 2 : 1, 3, {}, 0, 0, 0});

@@ -81,7 +81,7 @@ TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
 TEST_F(TurnLoop, ALongNameKeepsToItsEightCellsInTheBanner) {
   for (const std::string& name : kLongNames) {
     UseDisplay(true);
-    ResetGameState();
+    ResetMatchAndNames();
     playerName[1] = name;
     EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch)) << name;
     EXPECT_EQ(StatusRow(), Prompt("░", name.substr(0, 8) + "...")) << name;

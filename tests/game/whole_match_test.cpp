@@ -86,7 +86,7 @@ TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
     SCOPED_TRACE(testing::Message() << "start " << seed);
     WatchedBackend backend(HeadlessBackend::kNoon + static_cast<SubTicks>(seed) * 4099);
     UseOwnBackend(backend);
-    ResetGameState();
+    ResetMatchAndNames();
     playerName = {"", kComputerName, kComputerName};
     backend.TypeAt(kFarFuture, Key::Char('x'));
 

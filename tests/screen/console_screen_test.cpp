@@ -59,6 +59,20 @@ TEST_F(ConsoleScreen, TextLongerThanARowWrapsCharacterByCharacter) {
   EXPECT_EQ(RowText(3, 1, 6), "xxxxx ");
 }
 
+// Each row end of a long text on row 24 scrolls rows 1-24, and the text goes on at row 24.
+TEST_F(ConsoleScreen, TextOverTwoRowEndsOnRow24ScrollsAtEach) {
+  MoveCursor(25, 1);
+  PrintText("bottom");
+  MoveCursor(24, 1);
+  PrintText(std::string(80, 'a') + std::string(80, 'b') + "ccc");
+  EXPECT_EQ(RowText(22), std::string(80, 'a'));
+  EXPECT_EQ(RowText(23), std::string(80, 'b'));
+  EXPECT_EQ(RowText(24, 1, 4), "ccc ");
+  EXPECT_EQ(RowText(25, 1, 6), "bottom");
+  EXPECT_EQ(CursorRow(), 24);
+  EXPECT_EQ(CursorColumn(), 4);
+}
+
 struct ScrollCase {
   int row;
   const char* why;
