@@ -54,6 +54,7 @@ check-layers:
 bench: build
 	./bench/run.sh $(BUILD_DIR)
 	./bench/terminal_bench.sh $(BUILD_DIR)
+	./$(BUILD_DIR)/bench/torvelik_sound_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,9 +1,24 @@
 #include "frontends/terminal/command_line.h"
 
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 namespace {
+
+// The value of an option that takes one, given as "--name VALUE" or "--name=VALUE"; none when
+// `argument` is another option. `i` moves past a value given separately.
+std::optional<std::optional<std::string_view>> OptionValue(std::string_view name, int argc,
+                                                           const char* const* argv, int& i) {
+  const std::string_view argument = argv[i];
+  if (argument == name) {
+    if (i + 1 == argc) return std::optional<std::string_view>();
+    return std::string_view(argv[++i]);
+  }
+  if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
+    return argument.substr(name.size() + 1);
+  return std::nullopt;
+}
 
 BadCommandLine BadSpeed(std::string_view value) {
   return {"--speed wil een getal van 1 tot 100, niet '" + std::string(value) + "'"};
@@ -30,17 +45,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noCo
     if (argument == "--version") return ShowVersion{};
     if (argument == "--mono") {
       options.monochrome = true;
-    } else if (argument == "--speed" || argument.starts_with("--speed=")) {
-      std::string_view value;
-      if (argument == "--speed") {
-        if (i + 1 == argc) return BadCommandLine{"--speed mist zijn getal"};
-        value = argv[++i];
-      } else {
-        value = argument.substr(std::string_view("--speed=").size());
-      }
-      const CommandLine parsed = ParseSpeed(value, options);
+    } else if (argument == "--mute") {
+      options.mute = true;
+    } else if (const auto speed = OptionValue("--speed", argc, argv, i)) {
+      if (!*speed) return BadCommandLine{"--speed mist zijn getal"};
+      const CommandLine parsed = ParseSpeed(**speed, options);
       if (!std::holds_alternative<PlayOptions>(parsed)) return parsed;
       options = std::get<PlayOptions>(parsed);
+    } else if (const auto device = OptionValue("--audio-device", argc, argv, i)) {
+      if (!*device || (*device)->empty())
+        return BadCommandLine{"--audio-device mist de naam van een geluidsapparaat"};
+      options.audioDevice = **device;
     } else {
       return BadCommandLine{"onbekende optie '" + std::string(argument) + "'"};
     }
@@ -53,10 +68,13 @@ std::string Usage(const std::string& program) {
          " [OPTIES]\n"
          "Torvelik, het dobbelspel voor twee spelers, in de terminal.\n"
          "\n"
-         "  --mono       zwart-wit kleurenschema (ook als NO_COLOR gezet is)\n"
-         "  --speed N    alles N keer zo snel, N van 1 tot 100 (standaard 1)\n"
-         "  --version    toon de versie en stop\n"
-         "  --help       toon deze hulp en stop\n";
+         "  --mono               zwart-wit kleurenschema (ook als NO_COLOR gezet is)\n"
+         "  --speed N            alles N keer zo snel, N van 1 tot 100 (standaard 1)\n"
+         "  --mute               zonder geluid; er wordt geen geluidsapparaat geopend\n"
+         "  --audio-device NAAM  het ALSA-apparaat voor het geluid, zoals hw:1 of\n"
+         "                       plughw:0,0 (standaard \"default\")\n"
+         "  --version            toon de versie en stop\n"
+         "  --help               toon deze hulp en stop\n";
 }
 
 std::string VersionText() {

@@ -7,6 +7,8 @@
 struct PlayOptions {
   bool monochrome = false;
   int speed = 1;
+  bool mute = false;                    // no sound device is opened at all
+  std::string audioDevice = "default";  // an ALSA PCM name
 };
 struct ShowUsage {};
 struct ShowVersion {};

@@ -19,7 +19,8 @@ int Play(const PlayOptions& options) {
     std::fprintf(stderr, "torvelik: %s\n", problem->c_str());
     return kExitFailure;
   }
-  TerminalBackend terminal({options.monochrome, options.speed});
+  TerminalBackend terminal({options.monochrome, options.speed,
+                            options.mute ? std::nullopt : std::optional(options.audioDevice)});
   AttachBackend(terminal);
   try {
     MainProgram();

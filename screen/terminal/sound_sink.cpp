@@ -1,21 +1,31 @@
 #include "screen/terminal/sound_sink.h"
 
 #include <alsa/asoundlib.h>
+#include <pthread.h>
 
-#include <array>
-#include <vector>
+#include <algorithm>
+#include <span>
 
-#include "screen/terminal/square_wave.h"
+#include "screen/console.h"
 
 namespace {
 
-constexpr unsigned kSampleRate = 48000;
-constexpr unsigned kLatencyMicroseconds = 50000;
-static_assert(kSliceFrames == kSampleRate / 100);
-// The device's buffer, and a slice more.
-constexpr long kPaddingFrames = kSampleRate * kLatencyMicroseconds / 1'000'000 + kSliceFrames;
-// A pause longer than this between two tones starts the timeline afresh.
-constexpr SubTicks kLongestGap = 2 * kSubTicksPerTick;
+using Monotonic = TickClock::Monotonic;
+
+// While only silence is known ahead, the thread wakes this often to write more of it.
+constexpr auto kWakePeriod = std::chrono::milliseconds(20);
+// The device holds at least this much ahead of what it plays: 35 ms, so a thread woken late by
+// up to 15 ms does not let it run dry.
+constexpr std::int64_t kLeadFrames = kSoundSampleRate * 35 / 1000;
+// Samples are written this far behind the clock, so that a tone queued while the thread was
+// writing still finds its start unwritten.
+constexpr std::int64_t kMarginFrames = kSoundSampleRate * 10 / 1000;
+// Queued tones are written up to this far ahead, so that a long tune (the winner's siren) costs
+// a wake-up every few hundred milliseconds; the buffer holds that and the lead.
+constexpr std::int64_t kAheadFrames = kSoundSampleRate * 400 / 1000;
+constexpr unsigned kBufferMicroseconds = 500'000;
+// After this much silence behind the last tone the stream pauses.
+constexpr std::int64_t kQuietFramesBeforePause = 3 * kSoundSampleRate;
 
 // The library reports its troubles itself on the error stream; the sink reports them once.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -24,36 +34,85 @@ snd_pcm_t* Pcm(void* device) {
   return static_cast<snd_pcm_t*>(device);
 }
 
+// Opened without waiting, so that a device in use by another program cannot hang the game.
+// The device starts as soon as it has a slice, not once its buffer is full.
+int OpenDevice(const std::string& name, snd_pcm_t*& pcm) {
+  int result = snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  if (result < 0) return result;
+  result = snd_pcm_nonblock(pcm, 0);
+  if (result >= 0)
+    result = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                                kSoundSampleRate, 1, kBufferMicroseconds);
+  snd_pcm_sw_params_t* software = nullptr;
+  if (result >= 0) result = snd_pcm_sw_params_malloc(&software);
+  if (result >= 0) {
+    result = snd_pcm_sw_params_current(pcm, software);
+    if (result >= 0) result = snd_pcm_sw_params_set_start_threshold(pcm, software, kSliceFrames);
+    if (result >= 0) result = snd_pcm_sw_params(pcm, software);
+    snd_pcm_sw_params_free(software);
+  }
+  return result;
+}
+
 }  // namespace
+
+SoundSink::SoundSink(std::optional<std::string> device, int speed)
+    : deviceName_(std::move(device)), frames_(kSoundSampleRate, speed) {}
 
 SoundSink::~SoundSink() {
   Stop();
 }
 
-void SoundSink::Start() {
-  if (thread_.joinable()) return;
+void SoundSink::Start(const TickClock& clock) {
+  if (!deviceName_ || thread_.joinable()) return;
+  {
+    const std::lock_guard lock(mutex_);
+    clock_.emplace(clock);
+  }
   thread_ = std::thread([this] { Run(); });
+  // Named, so that a look at the process's threads finds the sound.
+  pthread_setname_np(thread_.native_handle(), "torvelik-sound");
 }
 
 void SoundSink::Play(const Tone& tone) {
   const std::lock_guard lock(mutex_);
-  if (trouble_ || stopping_) return;
+  if (!thread_.joinable() || trouble_ || stopping_) return;
+  if (streaming_) {
+    DropTonesEndedBy(written_);
+    // The program's clock stands at the end of its last wait, which may lie a little behind
+    // the sink's: a tone after a rest then starts late rather than lose its start, and the
+    // stream with it, by no more than the lead in all.
+    const std::int64_t late = written_ - Position(tone.start);
+    if (queue_.empty() && late > 0) {
+      const std::int64_t shift = std::min(late, kLeadFrames - shifted_);
+      anchorFrame_ += shift;
+      shifted_ += shift;
+    }
+  }
   queue_.push_back(tone);
-  changed_.notify_all();
+  // A running stream takes the tone at its next wake-up, in time.
+  if (!streaming_) changed_.notify_all();
 }
 
-void SoundSink::Hold(bool held) {
+void SoundSink::Hold(bool held, Monotonic::time_point at) {
   const std::lock_guard lock(mutex_);
+  if (!clock_) return;
+  if (held) {
+    clock_->Hold(at);
+  } else {
+    clock_->Release(at);
+  }
   held_ = held;
   changed_.notify_all();
 }
 
 void SoundSink::Finish() {
   std::unique_lock lock(mutex_);
+  if (!thread_.joinable()) return;
   finishing_ = true;
   idle_ = false;
   changed_.notify_all();
-  changed_.wait(lock, [this] { return idle_ || trouble_ || !thread_.joinable(); });
+  changed_.wait(lock, [this] { return idle_ || trouble_ || stopping_; });
 }
 
 void SoundSink::Stop() {
@@ -74,40 +133,79 @@ std::optional<std::string> SoundSink::Trouble() const {
 bool SoundSink::Open() {
   snd_lib_error_set_handler(QuietAlsa);
   snd_pcm_t* pcm = nullptr;
-  // Opened without waiting: a device in use by another program must not hang the game.
-  int result = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
-  if (result >= 0) result = snd_pcm_nonblock(pcm, 0);
-  if (result >= 0)
-    result = snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
-                                kSampleRate, 1, kLatencyMicroseconds);
+  const int result = OpenDevice(*deviceName_, pcm);
   if (result < 0) {
     if (pcm != nullptr) snd_pcm_close(pcm);
     const std::lock_guard lock(mutex_);
-    trouble_ = snd_strerror(result);
-    queue_.clear();
-    changed_.notify_all();
+    Fail(snd_strerror(result));
     return false;
   }
   device_ = pcm;
   return true;
 }
 
+void SoundSink::Fail(std::string trouble) {
+  trouble_ = std::move(trouble);
+  queue_.clear();
+  changed_.notify_all();
+}
+
 void SoundSink::Run() {
   if (!Open()) return;
   std::unique_lock lock(mutex_);
-  while (true) {
-    changed_.wait(lock, [this] { return stopping_ || !queue_.empty() || finishing_; });
-    if (stopping_ || trouble_) break;
-    if (!queue_.empty()) {
-      PlayQueue(lock);
+  while (!stopping_) {
+    if (!streaming_) {
+      // Paused: nothing to play, so the thread sleeps until a tone comes.
+      changed_.wait(lock, [this] { return stopping_ || finishing_ || !queue_.empty(); });
+      if (stopping_) break;
+      if (queue_.empty()) {
+        finishing_ = false;
+        idle_ = true;
+        changed_.notify_all();
+        continue;
+      }
+      StartStream();
+    }
+    if (held_) {
+      // Paused, the device goes on where it stopped; a device that cannot pause loses what it
+      // held.
+      lock.unlock();
+      const bool paused = snd_pcm_pause(Pcm(device_), 1) == 0;
+      if (!paused) snd_pcm_drop(Pcm(device_));
+      lock.lock();
+      changed_.wait(lock, [this] { return !held_ || stopping_; });
+      if (stopping_) break;
+      if (paused) {
+        snd_pcm_pause(Pcm(device_), 0);
+      } else {
+        snd_pcm_prepare(Pcm(device_));
+        Refill();
+      }
       continue;
     }
-    lock.unlock();
-    snd_pcm_drain(Pcm(device_));
-    lock.lock();
-    finishing_ = false;
-    idle_ = true;
-    changed_.notify_all();
+    const std::int64_t due = Due();
+    std::int64_t until = due;
+    if (!queue_.empty()) {
+      const std::int64_t queueEnd = Position(queue_.back().start + queue_.back().length);
+      until = std::max(due, finishing_ ? queueEnd : std::min(queueEnd, due + kAheadFrames));
+    }
+    if (!WriteUntil(lock, until)) break;
+    DropTonesEndedBy(written_);
+    if (ranDry_) Refill();
+    const bool quiet = written_ - lastToneEnd_ >= kQuietFramesBeforePause;
+    if (queue_.empty() && (finishing_ || quiet)) {
+      Drain(lock);
+      if (finishing_) {
+        finishing_ = false;
+        idle_ = true;
+        changed_.notify_all();
+      }
+      continue;
+    }
+    // Next when the device is down to its lead.
+    const auto ahead = std::chrono::microseconds((written_ - due) * 1'000'000 / kSoundSampleRate);
+    changed_.wait_for(lock, std::max<Monotonic::duration>(kWakePeriod, ahead),
+                      [this] { return stopping_ || held_ || finishing_; });
   }
   lock.unlock();
   snd_pcm_drop(Pcm(device_));
@@ -115,71 +213,102 @@ void SoundSink::Run() {
   device_ = nullptr;
 }
 
-// Plays tones until the queue is empty, holding while asked to. The lock is held except while
-// samples go to the device.
-void SoundSink::PlayQueue(std::unique_lock<std::mutex>& lock) {
-  SquareWave wave(kSampleRate);
-  const ToneFrames frames(kSampleRate, speed_);
-  const SubTicks base = queue_.front().start;
-  std::int64_t written = 0;
-  std::array<std::int16_t, kSliceFrames> slice{};
-  if (snd_pcm_state(Pcm(device_)) == SND_PCM_STATE_SETUP) snd_pcm_prepare(Pcm(device_));
+// The stream starts with the first tone in the queue, behind the lead and the margin in silence.
+void SoundSink::StartStream() {
+  streaming_ = true;
+  anchorTime_ = queue_.front().start;
+  anchorFrame_ = kLeadFrames + kMarginFrames;
+  written_ = 0;
+  lastToneEnd_ = 0;
+  shifted_ = 0;
+  ranDry_ = false;
+  snd_pcm_prepare(Pcm(device_));
+}
 
-  while (!queue_.empty() && !stopping_) {
-    if (held_) {
-      lock.unlock();
-      snd_pcm_drop(Pcm(device_));
-      lock.lock();
-      changed_.wait(lock, [this] { return !held_ || stopping_; });
-      snd_pcm_prepare(Pcm(device_));
-      continue;
-    }
-    const Tone tone = queue_.front();
-    if (tone.start < base) return;
-    const std::int64_t begin = frames.FrameAt(tone.start - base);
-    // After a long pause the device has run dry: start a new timeline rather than fill the pause.
-    if (begin - written > frames.FrameAt(kLongestGap)) return;
-    const std::int64_t end = frames.FrameAt(tone.start + tone.length - base);
-    const bool rest = written < begin;
-    const std::int64_t until = rest ? begin : end;
-    const long count = static_cast<long>(std::min<std::int64_t>(until - written, kSliceFrames));
-    if (count <= 0) {
-      queue_.pop_front();
-      continue;
-    }
-    wave.Render(rest ? 0 : tone.frequency,
-                std::span(slice.data(), static_cast<std::size_t>(count)));
+// The frame up to which samples should be written now.
+std::int64_t SoundSink::Due() const {
+  return Position(clock_->Now(Monotonic::now())) - kMarginFrames;
+}
+
+std::int64_t SoundSink::Position(SubTicks time) const {
+  return time >= anchorTime_ ? anchorFrame_ + frames_.FrameAt(time - anchorTime_)
+                             : anchorFrame_ - frames_.FrameAt(anchorTime_ - time);
+}
+
+// The device was emptied (a hold) or ran dry: what it missed meanwhile is past. It gets the lead
+// again, and the tones go on where the clock is.
+void SoundSink::Refill() {
+  ranDry_ = false;
+  const std::int64_t due = Due();
+  if (written_ < due - kLeadFrames) {
+    written_ = due - kLeadFrames;
+  } else {
+    anchorFrame_ += written_ + kLeadFrames - due;
+  }
+}
+
+// Writes the stream up to `due` in slices; the lock is held except while samples go to the
+// device.
+bool SoundSink::WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due) {
+  while (written_ < due && !stopping_ && !held_) {
+    const long count = Render(due);
     lock.unlock();
-    const bool ok = Write(slice.data(), count);
+    const bool ok = Write(slice_.data(), count);
     lock.lock();
     if (!ok) {
-      trouble_ = "het geluidsapparaat viel weg";
-      queue_.clear();
-      return;
+      Fail("het geluidsapparaat viel weg");
+      return false;
     }
-    written += count;
+    written_ += count;
   }
-  PadWithSilence(lock, slice);
+  return true;
 }
 
-// Silence behind the last tone carries all of it out of the device's buffer before the device
-// runs dry; a tone that comes meanwhile is played at once.
-void SoundSink::PadWithSilence(std::unique_lock<std::mutex>& lock,
-                               std::array<std::int16_t, kSliceFrames>& slice) {
-  slice.fill(0);
-  for (long padded = 0; padded < kPaddingFrames && queue_.empty() && !stopping_ && !held_;
-       padded += kSliceFrames) {
-    lock.unlock();
-    const bool ok = Write(slice.data(), kSliceFrames);
-    lock.lock();
-    if (!ok) return;
+void SoundSink::DropTonesEndedBy(std::int64_t frame) {
+  while (!queue_.empty() && Position(queue_.front().start + queue_.front().length) <= frame) {
+    lastToneEnd_ = Position(queue_.front().start + queue_.front().length);
+    queue_.pop_front();
   }
 }
 
+// Fills the slice with the stream from `written_` on, at most up to `due`; tones written to their
+// end leave the queue. Returns the number of frames.
+long SoundSink::Render(std::int64_t due) {
+  long count = 0;
+  while (count < kSliceFrames && written_ + count < due) {
+    const std::int64_t at = written_ + count;
+    DropTonesEndedBy(at);
+    int frequency = kSilentFrequency;
+    std::int64_t until = due;
+    if (!queue_.empty()) {
+      const std::int64_t start = Position(queue_.front().start);
+      if (start > at) {
+        until = std::min(until, start);
+      } else {
+        frequency = queue_.front().frequency;
+        until = std::min(until, Position(queue_.front().start + queue_.front().length));
+      }
+    }
+    const auto length = static_cast<long>(std::min<std::int64_t>(until - at, kSliceFrames - count));
+    wave_.Render(frequency, std::span(slice_.data() + count, static_cast<std::size_t>(length)));
+    count += length;
+  }
+  return count;
+}
+
+void SoundSink::Drain(std::unique_lock<std::mutex>& lock) {
+  streaming_ = false;
+  lock.unlock();
+  snd_pcm_drain(Pcm(device_));
+  lock.lock();
+}
+
+// An under-run starts the device again at once; the caller then gives it its lead back.
 bool SoundSink::Write(const std::int16_t* samples, long frames) {
   while (frames > 0) {
     snd_pcm_sframes_t done =
         snd_pcm_writei(Pcm(device_), samples, static_cast<snd_pcm_uframes_t>(frames));
+    if (done == -EPIPE) ranDry_ = true;
     if (done < 0) done = snd_pcm_recover(Pcm(device_), static_cast<int>(done), 1);
     if (done < 0) return false;
     samples += done;

@@ -10,24 +10,34 @@
 #include <thread>
 
 #include "screen/backend.h"
+#include "screen/terminal/square_wave.h"
+#include "screen/terminal/tick_clock.h"
 
-// Written to the device in slices of 10 ms, so that a hold or a stop takes effect soon.
-inline constexpr long kSliceFrames = 480;
+// The sound device plays 16-bit mono samples at this rate.
+inline constexpr int kSoundSampleRate = 48000;
+// Samples go to the device in slices of 10 ms, so that a hold or a stop takes effect soon.
+inline constexpr long kSliceFrames = kSoundSampleRate / 100;
 
-// Plays the queued tones on the sound device, back to back, from a thread of its own. Without a
+// Plays the queued tones on an ALSA device from a thread of its own, timed by a copy of the
+// game's clock: a tone sounds 45 ms after the clock reaches it, for as long as the clock says.
+// While tones follow each other the device gets silence between them, so it never runs dry in a
+// match; a few seconds after the last tone the stream pauses and the thread sleeps. Without a
 // usable device the game stays silent; Trouble() then says why.
 class SoundSink {
  public:
-  explicit SoundSink(int speed) : speed_(speed) {}
+  // `device` is an ALSA PCM name; without one the sink is muted and opens nothing.
+  SoundSink(std::optional<std::string> device, int speed);
   ~SoundSink();
   SoundSink(const SoundSink&) = delete;
   SoundSink& operator=(const SoundSink&) = delete;
 
-  void Start();
+  // Opens the device on the sink's thread; tones are timed by `clock`, copied.
+  void Start(const TickClock& clock);
   void Play(const Tone& tone);
-  // Held tones stop sounding at once and go on from where they were when released.
-  void Hold(bool held);
-  // Returns when every queued tone has sounded.
+  // Holds or releases the sink's clock as the game's clock was at `at`. Held tones stop sounding
+  // at once and go on from where they were when released.
+  void Hold(bool held, TickClock::Monotonic::time_point at);
+  // Returns when every queued tone has been played out.
   void Finish();
   // Stops at once; queued tones are dropped.
   void Stop();
@@ -37,20 +47,42 @@ class SoundSink {
  private:
   void Run();
   bool Open();
-  void PlayQueue(std::unique_lock<std::mutex>& lock);
-  void PadWithSilence(std::unique_lock<std::mutex>& lock,
-                      std::array<std::int16_t, kSliceFrames>& slice);
+  void StartStream();
+  std::int64_t Due() const;
+  std::int64_t Position(SubTicks time) const;
+  bool WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due);
+  long Render(std::int64_t due);
+  void DropTonesEndedBy(std::int64_t frame);
+  void Refill();
+  void Drain(std::unique_lock<std::mutex>& lock);
+  void Fail(std::string trouble);
   bool Write(const std::int16_t* samples, long frames);
 
-  int speed_;
+  std::optional<std::string> deviceName_;
+  ToneFrames frames_;
   std::thread thread_;
-  mutable std::mutex mutex_;
+  mutable std::mutex mutex_;  // guards what the two threads share
   std::condition_variable changed_;
-  std::deque<Tone> queue_;
+  std::optional<TickClock> clock_;
+  std::deque<Tone> queue_;  // tones not yet written to their end
   bool held_ = false;
   bool finishing_ = false;
   bool stopping_ = false;
   bool idle_ = true;
   std::optional<std::string> trouble_;
+
+  // The stream: frame `anchorFrame_` of the samples written since it started belongs to clock
+  // time `anchorTime_`.
+  bool streaming_ = false;
+  SubTicks anchorTime_ = 0;
+  std::int64_t anchorFrame_ = 0;
+  std::int64_t written_ = 0;
+  std::int64_t lastToneEnd_ = 0;
+  std::int64_t shifted_ = 0;  // frames the stream was put back for tones queued late
+
+  // The sink's thread alone uses these.
+  bool ranDry_ = false;  // the device under-ran and was started again
+  SquareWave wave_{kSoundSampleRate};
+  std::array<std::int16_t, kSliceFrames> slice_{};
   void* device_ = nullptr;  // snd_pcm_t, kept out of the header
 };

@@ -77,7 +77,8 @@ bool Utf8Locale() {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(Settings settings) : settings_(settings), sound_(settings.speed) {}
+TerminalBackend::TerminalBackend(Settings settings)
+    : settings_(settings), sound_(settings.audioDevice, settings.speed) {}
 
 TerminalBackend::~TerminalBackend() {
   Close();
@@ -140,7 +141,7 @@ void TerminalBackend::Open() {
   const auto now = Monotonic::now();
   clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
   blinkStart_ = now;
-  sound_.Start();
+  sound_.Start(*clock_);
   FollowSize();
 }
 
@@ -156,8 +157,8 @@ void TerminalBackend::Close() {
   signal_watch::Uninstall();
   errors_.Release();
   if (const auto trouble = sound_.Trouble())
-    std::fprintf(stderr, "torvelik: geen geluid (%s); er werd zonder geluid gespeeld.\n",
-                 trouble->c_str());
+    std::fprintf(stderr, "torvelik: geen geluid uit '%s' (%s); er werd zonder geluid gespeeld.\n",
+                 settings_.audioDevice->c_str(), trouble->c_str());
 }
 
 bool TerminalBackend::HasColor() const {
@@ -295,21 +296,22 @@ void TerminalBackend::FollowSize() {
   } else {
     clock_->Hold(now);
   }
-  sound_.Hold(!fits);
+  sound_.Hold(!fits, now);
 }
 
 void TerminalBackend::Suspend() {
   const auto stopped = Monotonic::now();
   clock_->Hold(stopped);
-  sound_.Hold(true);
+  sound_.Hold(true, stopped);
   curs_set(1);
   endwin();
   RestoreTitle();
   signal_watch::RaiseDefault(SIGTSTP);
   SetTitle();
   reset_prog_mode();
-  clock_->Release(Monotonic::now());
-  sound_.Hold(false);
+  const auto resumed = Monotonic::now();
+  clock_->Release(resumed);
+  sound_.Hold(false, resumed);
   Resize();
   Resized();
 }

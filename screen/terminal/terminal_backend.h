@@ -24,6 +24,8 @@ class TerminalBackend : public Backend {
   struct Settings {
     bool monochrome = false;
     int speed = 1;
+    // An ALSA PCM name; none: muted.
+    std::optional<std::string> audioDevice = "default";
   };
 
   explicit TerminalBackend(Settings settings);

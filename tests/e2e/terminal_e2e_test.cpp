@@ -169,9 +169,11 @@ TEST(EndToEnd, RejectedKeysClickAndChangeNothing) {
   for (const auto& key : keys) {
     tmux.SendKeys({key});
     ++clicks;
-    // One click each; the next key only once it is heard, so that Escape stands alone.
-    WaitForFrames([&] { return recorder.SoundingFrames(); }, clicks * kClickFrames);
-    EXPECT_EQ(recorder.SoundingFrames(), clicks * kClickFrames) << "after " << key;
+    // One click each; the next key only once it is heard, so that Escape stands alone. A click
+    // that is not the first in the stream starts and ends on frames rounded from the clock, one
+    // frame more or less.
+    WaitForFrames([&] { return recorder.SoundingFrames(); }, clicks * (kClickFrames - 1));
+    EXPECT_NEAR(recorder.SoundingFrames(), clicks * kClickFrames, clicks) << "after " << key;
     EXPECT_EQ(tmux.Text(), menu) << "after " << key;
   }
 }

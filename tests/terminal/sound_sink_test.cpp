@@ -1,87 +1,71 @@
 #include "screen/terminal/sound_sink.h"
 
-#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "screen/console.h"
+#include "tests/support/sound_recording.h"
 
 namespace {
 
-// Runs of equal sign: (sounding or silent, length in frames).
-struct Run {
-  bool sounding;
-  std::size_t frames;
-  int signChanges;
-};
+using Monotonic = TickClock::Monotonic;
 
-// ALSA reads its configuration from this file: a device that writes what it plays to a file,
-// or, for `missing`, a sound card that is not there.
-class AlsaDevice {
+// ALSA's file device: what the sink plays goes into a file, and nowhere else.
+class Recording {
  public:
-  explicit AlsaDevice(bool missing) {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("torvelik-sound-" + std::to_string(getpid()) + (missing ? "-missing" : ""));
-    std::filesystem::create_directories(directory_);
-    std::ofstream config(directory_ / "asound.conf");
-    if (missing) {
-      config << "pcm.!default { type hw; card 97 }\n";
-    } else {
-      config << "pcm.!default { type file; slave.pcm \"sink\"; file \"" << Samples().string()
-             << "\"; format \"raw\" }\npcm.sink { type null }\n";
-    }
-    config.close();
-    setenv("ALSA_CONFIG_PATH", (directory_ / "asound.conf").c_str(), 1);
-  }
+  Recording()
+      : path_(std::filesystem::temp_directory_path() /
+              ("torvelik-sound-" + std::to_string(getpid()) + ".raw")) {}
+  ~Recording() { std::filesystem::remove(path_); }
 
-  ~AlsaDevice() {
-    snd_config_update_free_global();
-    unsetenv("ALSA_CONFIG_PATH");
-    std::filesystem::remove_all(directory_);
-  }
-
-  std::vector<Run> Runs() const {
-    std::ifstream in(Samples(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<Run> runs;
-    std::int16_t previous = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-      const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                    static_cast<unsigned char>(bytes[i + 1]) << 8);
-      const bool sounding = sample != 0;
-      if (runs.empty() || runs.back().sounding != sounding) runs.push_back({sounding, 0, 0});
-      runs.back().frames++;
-      if (sounding && previous != 0 && (sample > 0) != (previous > 0)) runs.back().signChanges++;
-      previous = sample;
-    }
-    return runs;
-  }
+  std::string Device() const { return RecordingDevice(path_); }
+  std::vector<std::int16_t> Samples() const { return ReadSamples(path_); }
+  std::vector<SoundRun> Runs() const { return SoundRuns(Samples()); }
 
  private:
-  std::filesystem::path Samples() const { return directory_ / "tones.raw"; }
-  std::filesystem::path directory_;
+  std::string path_;
 };
 
 constexpr SubTicks kTick = kSubTicksPerTick;
-
-// The frame at 48 kHz at which a clock time so many ticks after the first tone falls.
-std::size_t Frame(double ticks) {
-  return static_cast<std::size_t>(std::llround(ticks / kTicksPerSecond * 48000));
-}
 constexpr SubTicks kStart = 1000 * kTick;
 
+// The frame at which a clock time so many ticks after the first tone falls.
+std::size_t Frame(double ticks) {
+  return static_cast<std::size_t>(std::llround(ticks / kTicksPerSecond * kSoundSampleRate));
+}
+
+// A sink on `device` whose clock stands at kStart now.
+struct StartedSink {
+  StartedSink(std::optional<std::string> device, int speed)
+      : clock(Monotonic::now(), kStart, speed), sink(std::move(device), speed) {
+    sink.Start(clock);
+  }
+  TickClock clock;
+  SoundSink sink;
+};
+
+int SoundThreads() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    count += name == "torvelik-sound";
+  }
+  return count;
+}
+
 TEST(SoundSink, PlaysTonesAndRestsBackToBackToTheirEnd) {
-  const AlsaDevice device(false);
-  SoundSink sink(1);
-  sink.Start();
+  const Recording recording;
+  StartedSink started(recording.Device(), 1);
+  SoundSink& sink = started.sink;
   sink.Play({500, kStart, 2 * kTick});
   sink.Play({kSilentFrequency, kStart + 2 * kTick, kTick});
   sink.Play({800, kStart + 3 * kTick, 2 * kTick});
@@ -91,7 +75,7 @@ TEST(SoundSink, PlaysTonesAndRestsBackToBackToTheirEnd) {
   EXPECT_FALSE(sink.Trouble());
 
   // Each tone ends where the clock says, rounded once: no gaps, no drift.
-  const auto runs = device.Runs();
+  const auto runs = recording.Runs();
   ASSERT_GE(runs.size(), 3u);
   EXPECT_TRUE(runs[0].sounding);
   EXPECT_EQ(runs[0].frames, Frame(2));
@@ -103,26 +87,92 @@ TEST(SoundSink, PlaysTonesAndRestsBackToBackToTheirEnd) {
   EXPECT_NEAR(runs[2].signChanges, 2 * 800 * 3 / kTicksPerSecond, 2);
 }
 
-TEST(SoundSink, SpeedShortensTones) {
-  const AlsaDevice device(false);
-  SoundSink sink(8);
-  sink.Start();
-  sink.Play({1000, kStart, 8 * kTick});
+// Between tones the stream goes on with silence, as long as the clock says, instead of starting
+// afresh; the device never runs dry in a match.
+TEST(SoundSink, SilenceBetweenTonesFollowsTheClock) {
+  const Recording recording;
+  StartedSink started(recording.Device(), 1);
+  SoundSink& sink = started.sink;
+  sink.Play({400, kStart, kTick});
+  sink.Play({600, kStart + 30 * kTick, kTick});
+  sink.Play({700, kStart + 30 * kTick + 3, kTick});
   sink.Finish();
   sink.Stop();
-  const auto runs = device.Runs();
+  const auto runs = recording.Runs();
+  ASSERT_GE(runs.size(), 3u);
+  EXPECT_EQ(runs[0].frames, Frame(1));
+  EXPECT_EQ(runs[1].frames, Frame(30) - Frame(1));
+  EXPECT_EQ(runs[2].frames, Frame(31 + 3.0 / kTick) - Frame(30));
+}
+
+TEST(SoundSink, SpeedShortensTones) {
+  const Recording recording;
+  StartedSink started(recording.Device(), 8);
+  started.sink.Play({1000, kStart, 8 * kTick});
+  started.sink.Finish();
+  started.sink.Stop();
+  const auto runs = recording.Runs();
   ASSERT_FALSE(runs.empty());
   EXPECT_EQ(runs[0].frames, Frame(1));
 }
 
+// A long tone is written as the clock goes, a little ahead of it, not all at once.
+TEST(SoundSink, WritesAsTheClockGoes) {
+  const Recording recording;
+  StartedSink started(recording.Device(), 1);
+  started.sink.Play({300, kStart, 36 * kTick});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto soFar = recording.Runs();
+  ASSERT_FALSE(soFar.empty());
+  EXPECT_LT(soFar[0].frames, Frame(36));
+  started.sink.Finish();
+  started.sink.Stop();
+  const auto runs = recording.Runs();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs[0].frames, Frame(36));
+}
+
+// A held sink writes nothing; released, the tone goes on to its full length on the clock.
+// (The file device can pause, as most sound cards can.)
+TEST(SoundSink, HeldToneWaitsAndGoesOn) {
+  const Recording recording;
+  StartedSink started(recording.Device(), 1);
+  SoundSink& sink = started.sink;
+  sink.Play({300, kStart, 18 * kTick});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  sink.Hold(true, Monotonic::now());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::size_t held = recording.Samples().size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(recording.Samples().size(), held);
+  sink.Hold(false, Monotonic::now());
+  sink.Finish();
+  sink.Stop();
+  std::size_t sounding = 0;
+  for (const SoundRun& run : recording.Runs()) sounding += run.sounding ? run.frames : 0;
+  EXPECT_EQ(sounding, Frame(18));
+}
+
 TEST(SoundSink, MissingDeviceMeansSilenceAndANote) {
-  const AlsaDevice device(true);
-  SoundSink sink(1);
-  sink.Start();
+  StartedSink started("torvelik-no-such-device", 1);
+  SoundSink& sink = started.sink;
   for (int i = 0; i < 100; ++i) sink.Play({200, kStart + i * 2 * kTick, 2 * kTick});
   sink.Finish();
   ASSERT_TRUE(sink.Trouble().has_value());
   EXPECT_FALSE(sink.Trouble()->empty());
+}
+
+TEST(SoundSink, MutedOpensNothing) {
+  const int before = SoundThreads();
+  StartedSink started(std::nullopt, 1);
+  started.sink.Play({200, kStart, 2 * kTick});
+  EXPECT_EQ(SoundThreads(), before);
+  started.sink.Finish();
+  EXPECT_FALSE(started.sink.Trouble());
+
+  const Recording recording;
+  StartedSink sounding(recording.Device(), 1);
+  EXPECT_EQ(SoundThreads(), before + 1);
 }
 
 }  // namespace

@@ -40,11 +40,36 @@ TEST(CommandLine, Options) {
   }
 }
 
+TEST(CommandLine, SoundOptions) {
+  struct Case {
+    std::vector<const char*> arguments;
+    bool mute;
+    std::string device;
+  };
+  const Case cases[] = {
+      {{}, false, "default"},
+      {{"--mute"}, true, "default"},
+      {{"--audio-device", "hw:1"}, false, "hw:1"},
+      {{"--audio-device=plughw:0,0"}, false, "plughw:0,0"},
+      {{"--audio-device", "file:'out.raw',raw", "--speed", "3"}, false, "file:'out.raw',raw"},
+      {{"--audio-device", "--mute"}, false, "--mute"},  // a value, not an option
+      {{"--audio-device", "hw:1", "--mute"}, true, "hw:1"},
+      {{"--audio-device", "hw:1", "--audio-device", "hw:2"}, false, "hw:2"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<PlayOptions>(parsed)) << c.arguments.size();
+    EXPECT_EQ(std::get<PlayOptions>(parsed).mute, c.mute) << c.arguments.size();
+    EXPECT_EQ(std::get<PlayOptions>(parsed).audioDevice, c.device);
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--mono", "-h"})));
   EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--version"})));
-  EXPECT_NE(Usage("torvelik").find("--speed N"), std::string::npos);
+  for (const char* option : {"--speed N", "--mute", "--audio-device NAAM"})
+    EXPECT_NE(Usage("torvelik").find(option), std::string::npos) << option;
 }
 
 TEST(CommandLine, BadArgumentsAreRefused) {
@@ -60,6 +85,11 @@ TEST(CommandLine, BadArgumentsAreRefused) {
       {"--speed", ""},
       {"--speed=abc"},
       {"--speed", "99999999999999999999"},
+      {"--audio-device"},
+      {"--audio-device", ""},
+      {"--audio-device="},
+      {"--audio-devices=hw:1"},
+      {"--mute=yes"},
   };
   for (const auto& arguments : cases) {
     const auto parsed = Parse(arguments);
