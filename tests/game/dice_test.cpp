@@ -190,7 +190,7 @@ TEST_F(Dice, ThrowsAreUniformAndIndependent) {
   for (SubTicks match = 0; throws.size() < kThrows; ++match) {
     ThrowRecorder recorder(true, HeadlessBackend::kNoon + match * 7919);
     UseOwnBackend(recorder);
-    ResetGameState();
+    ResetMatchState();
     playerName = {"", kComputerName, kComputerName};
     recorder.TypeAt(kFarFuture, Key::Char(' '));
     PlayMatch();
