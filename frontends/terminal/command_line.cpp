@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "screen/terminal/messages.h"
+
 namespace {
 
 // The value of an option that takes one, given as "--name VALUE" or "--name=VALUE"; none when
@@ -21,7 +23,7 @@ std::optional<std::optional<std::string_view>> OptionValue(std::string_view name
 }
 
 BadCommandLine BadSpeed(std::string_view value) {
-  return {"--speed wil een getal van 1 tot 100, niet '" + std::string(value) + "'"};
+  return {Formatted(_("--speed takes a number from 1 to 100, not '%s'"), Printable(value).c_str())};
 }
 
 CommandLine ParseSpeed(std::string_view value, PlayOptions options) {
@@ -48,33 +50,32 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noCo
     } else if (argument == "--mute") {
       options.mute = true;
     } else if (const auto speed = OptionValue("--speed", argc, argv, i)) {
-      if (!*speed) return BadCommandLine{"--speed mist zijn getal"};
+      if (!*speed) return BadCommandLine{_("--speed is missing its number")};
       const CommandLine parsed = ParseSpeed(**speed, options);
       if (!std::holds_alternative<PlayOptions>(parsed)) return parsed;
       options = std::get<PlayOptions>(parsed);
     } else if (const auto device = OptionValue("--audio-device", argc, argv, i)) {
       if (!*device || (*device)->empty())
-        return BadCommandLine{"--audio-device mist de naam van een geluidsapparaat"};
+        return BadCommandLine{_("--audio-device is missing the name of a sound device")};
       options.audioDevice = **device;
     } else {
-      return BadCommandLine{"onbekende optie '" + std::string(argument) + "'"};
+      return BadCommandLine{Formatted(_("unknown option '%s'"), Printable(argument).c_str())};
     }
   }
   return options;
 }
 
 std::string Usage(const std::string& program) {
-  return "Gebruik: " + program +
-         " [OPTIES]\n"
-         "Torvelik, het dobbelspel voor twee spelers, in de terminal.\n"
-         "\n"
-         "  --mono               zwart-wit kleurenschema (ook als NO_COLOR gezet is)\n"
-         "  --speed N            alles N keer zo snel, N van 1 tot 100 (standaard 1)\n"
-         "  --mute               zonder geluid; er wordt geen geluidsapparaat geopend\n"
-         "  --audio-device NAAM  het ALSA-apparaat voor het geluid, zoals hw:1 of\n"
-         "                       plughw:0,0 (standaard \"default\")\n"
-         "  --version            toon de versie en stop\n"
-         "  --help               toon deze hulp en stop\n";
+  // One message per option, so that a new option is one new line to translate.
+  return Formatted(_("Usage: %s [OPTIONS]\n"), Printable(program).c_str()) +
+         _("Torvelik, the dice game for two players, in the terminal.\n") + "\n" +
+         _("  --mono               monochrome colour scheme (also when NO_COLOR is set)\n") +
+         _("  --speed N            everything N times as fast, N from 1 to 100 (default 1)\n") +
+         _("  --mute               no sound; no sound device is opened\n") +
+         _("  --audio-device NAME  the ALSA device for the sound, such as hw:1 or\n"
+           "                       plughw:0,0 (default \"default\")\n") +
+         _("  --version            show the version and stop\n") +
+         _("  --help               show this help and stop\n");
 }
 
 std::string VersionText() {

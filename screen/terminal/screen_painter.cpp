@@ -115,13 +115,20 @@ void ScreenPainter::ShowTooSmall() {
   fresh_ = true;
   bkgdset(' ');
   erase();
-  char size[40];
-  std::snprintf(size, sizeof size, "(nu %d x %d)", COLS, LINES);
-  const std::string lines[] = {"Het venster is te klein.", "Maak het minstens 80 x 25 groot.",
-                               size};
-  for (int row = 0; row < 3 && row < LINES; ++row) mvaddnstr(row, 0, lines[row].c_str(), COLS);
+  // In Dutch like the game, and in English for a player who reads no Dutch.
+  char dutch[64];
+  char english[64];
+  std::snprintf(dutch, sizeof dutch, "Maak het minstens %d x %d groot (nu %d x %d).", kColumns,
+                kRows, COLS, LINES);
+  std::snprintf(english, sizeof english, "Make it at least %d x %d (now %d x %d).", kColumns, kRows,
+                COLS, LINES);
+  const std::string lines[] = {"Het venster is te klein.", dutch, "", "The window is too small.",
+                               english};
+  for (int row = 0; row < std::ssize(lines) && row < LINES; ++row)
+    mvaddnstr(row, 0, lines[row].c_str(), COLS);
+  // Whatever the painter last knew: after a repaint the terminal's cursor may be showing.
   leaveok(stdscr, TRUE);
-  if (cursorShown_) curs_set(0);
+  curs_set(0);
   cursorShown_ = false;
   refresh();
 }

@@ -7,12 +7,20 @@
 #include <array>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 namespace signal_watch {
 namespace {
 
-constexpr std::array kWatched = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT};
-constexpr std::array kCrashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default action ends the program and that may wait for the main loop. The
+// real-time signals join them at run time.
+constexpr std::array kEnding = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,
+                                SIGUSR2, SIGALRM,   SIGPIPE, SIGXCPU, SIGXFSZ,
+                                SIGIO,   SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT};
+// Followed by the program rather than by their default action.
+constexpr std::array kControl = {SIGTSTP, SIGCONT, SIGWINCH};
+// Raised by the instruction that failed, so the program cannot go on until the main loop.
+constexpr std::array kCrashes = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 int pipeFds[2] = {-1, -1};
 int terminal = -1;
@@ -21,8 +29,10 @@ bool haveModes = false;
 std::string restore;
 int collected = -1;
 int errors = -1;
-std::array<struct sigaction, kWatched.size()> previousWatched{};
-std::array<struct sigaction, kCrashes.size()> previousCrashes{};
+// The action each signal had before Install, by signal number; only those in `installed`.
+std::array<struct sigaction, NSIG> previous{};
+std::vector<int> installed;
+bool suspendIgnored = false;
 
 void Note(int signal) {
   const int saved = errno;
@@ -54,12 +64,17 @@ void Crash(int signal) {
   RaiseDefault(signal);
 }
 
-void SetHandler(int signal, void (*handler)(int), struct sigaction* previous) {
+void SetHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = handler == Crash ? SA_RESETHAND | SA_NODEFER : SA_RESTART;
-  sigaction(signal, &action, previous);
+  if (sigaction(signal, &action, &previous[signal]) == 0) installed.push_back(signal);
+}
+
+bool IgnoredAtStart(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
@@ -68,22 +83,20 @@ void Install(int terminalFd) {
   if (pipeFds[0] < 0 && pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) pipeFds[0] = pipeFds[1] = -1;
   terminal = terminalFd;
   haveModes = tcgetattr(terminalFd, &savedModes) == 0;
-  for (std::size_t i = 0; i < kWatched.size(); ++i) {
-    sigaction(kWatched[i], nullptr, &previousWatched[i]);
-    // A program started to outlive its terminal (nohup) or in the background keeps ignoring.
-    const bool ending = kWatched[i] != SIGTSTP && kWatched[i] != SIGCONT && kWatched[i] != SIGWINCH;
-    if (ending && previousWatched[i].sa_handler == SIG_IGN) continue;
-    SetHandler(kWatched[i], Note, nullptr);
-  }
-  for (std::size_t i = 0; i < kCrashes.size(); ++i)
-    SetHandler(kCrashes[i], Crash, &previousCrashes[i]);
+  installed.clear();
+  std::vector<int> ending(kEnding.begin(), kEnding.end());
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ending.push_back(signal);
+  for (const int signal : ending)
+    if (!IgnoredAtStart(signal)) SetHandler(signal, Note);
+  // A shell without job control ignores Ctrl-Z for its children; stopping would hang the game.
+  suspendIgnored = IgnoredAtStart(SIGTSTP);
+  for (const int signal : kControl) SetHandler(signal, Note);
+  for (const int signal : kCrashes) SetHandler(signal, Crash);
 }
 
 void Uninstall() {
-  for (std::size_t i = 0; i < kWatched.size(); ++i)
-    sigaction(kWatched[i], &previousWatched[i], nullptr);
-  for (std::size_t i = 0; i < kCrashes.size(); ++i)
-    sigaction(kCrashes[i], &previousCrashes[i], nullptr);
+  for (const int signal : installed) sigaction(signal, &previous[signal], nullptr);
+  installed.clear();
   collected = errors = -1;
 }
 
@@ -101,19 +114,25 @@ int TakeSignal() {
   return byte;
 }
 
-void RaiseDefault(int signal) {
+void RaiseDefault(int signal, Target target) {
+  if (signal == SIGTSTP && suspendIgnored) return;
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  struct sigaction previous {};
-  sigaction(signal, &action, &previous);
+  struct sigaction before {};
+  sigaction(signal, &action, &before);
   sigset_t only{};
   sigemptyset(&only);
   sigaddset(&only, signal);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signal);
+  // kill delivers a signal meant for the caller before it returns.
+  if (target == Target::ProcessGroup) {
+    kill(0, signal);
+  } else {
+    raise(signal);
+  }
   // Still here: the signal stopped the process and it has been continued.
-  sigaction(signal, &previous, nullptr);
+  sigaction(signal, &before, nullptr);
 }
 
 void SetCollectedErrors(int collectedFd, int errorFd) {

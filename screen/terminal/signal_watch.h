@@ -6,6 +6,10 @@
 // Signals reach the program through a pipe that the input wait watches as well, so a signal
 // never interrupts a drawing half done. Crash signals cannot wait: their handler puts the
 // terminal back with prepared bytes and lets the signal take its course.
+//
+// Watched: every signal whose default action ends the program (the terminal is restored
+// before it ends), and SIGTSTP, SIGCONT and SIGWINCH. An ending signal that was ignored when
+// the program started (nohup, a background job) stays ignored.
 namespace signal_watch {
 
 // Installs the handlers and keeps the terminal modes of `terminalFd` as they are now.
@@ -20,8 +24,15 @@ int WakeFd();
 // The next signal that arrived, or 0.
 int TakeSignal();
 
-// Runs the signal's own default action now (ends, or stops the process until SIGCONT).
-void RaiseDefault(int signal);
+// Who a signal is given to: the program alone, or its whole process group, as the terminal
+// driver does with Ctrl-C and Ctrl-Z so that a parent waiting for the game (make, a shell
+// script) stops or ends with it.
+enum class Target { Program, ProcessGroup };
+
+// Runs the signal's own default action now (ends, or stops until SIGCONT). Returns when the
+// process was stopped and has been continued, or when the signal does nothing here (SIGTSTP
+// that was ignored at start, or a stop of an orphaned process group).
+void RaiseDefault(int signal, Target target = Target::Program);
 
 // While a crash handler runs, the collected error output is written out from this descriptor.
 void SetCollectedErrors(int collectedFd, int errorFd);

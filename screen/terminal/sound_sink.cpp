@@ -7,6 +7,7 @@
 #include <span>
 
 #include "screen/console.h"
+#include "screen/terminal/messages.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void SoundSink::Play(const Tone& tone) {
 }
 
 void SoundSink::Hold(bool held, Monotonic::time_point at) {
-  const std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (!clock_) return;
   if (held) {
     clock_->Hold(at);
@@ -104,6 +105,9 @@ void SoundSink::Hold(bool held, Monotonic::time_point at) {
   }
   held_ = held;
   changed_.notify_all();
+  // The program may be stopped right after this (Ctrl-Z): the device must be silent by then.
+  if (held)
+    changed_.wait(lock, [this] { return silenced_ || !streaming_ || trouble_ || stopping_; });
 }
 
 void SoundSink::Finish() {
@@ -173,7 +177,10 @@ void SoundSink::Run() {
       const bool paused = snd_pcm_pause(Pcm(device_), 1) == 0;
       if (!paused) snd_pcm_drop(Pcm(device_));
       lock.lock();
+      silenced_ = true;
+      changed_.notify_all();
       changed_.wait(lock, [this] { return !held_ || stopping_; });
+      silenced_ = false;
       if (stopping_) break;
       if (paused) {
         snd_pcm_pause(Pcm(device_), 0);
@@ -256,7 +263,7 @@ bool SoundSink::WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due)
     const bool ok = Write(slice_.data(), count);
     lock.lock();
     if (!ok) {
-      Fail("het geluidsapparaat viel weg");
+      Fail(_("the sound device went away"));
       return false;
     }
     written_ += count;

@@ -35,7 +35,7 @@ class SoundSink {
   void Start(const TickClock& clock);
   void Play(const Tone& tone);
   // Holds or releases the sink's clock as the game's clock was at `at`. Held tones stop sounding
-  // at once and go on from where they were when released.
+  // at once, before Hold returns, and go on from where they were when released.
   void Hold(bool held, TickClock::Monotonic::time_point at);
   // Returns when every queued tone has been played out.
   void Finish();
@@ -66,6 +66,7 @@ class SoundSink {
   std::optional<TickClock> clock_;
   std::deque<Tone> queue_;  // tones not yet written to their end
   bool held_ = false;
+  bool silenced_ = false;  // the device stands still for a hold
   bool finishing_ = false;
   bool stopping_ = false;
   bool idle_ = true;

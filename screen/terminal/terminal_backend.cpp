@@ -7,13 +7,14 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
-#include "screen/terminal/signal_watch.h"
+#include "screen/terminal/messages.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
 constexpr int kEscapeDelayMilliseconds = 25;
 
 constexpr char kTitle[] = "TORVELIK";
+// xterm's window operation that takes the title pushed before off the stack.
+constexpr char kPopTitle[] = "\x1b[23;2t";
 
 class CursesKeys : public CursesInputSource {
  public:
@@ -62,6 +65,22 @@ void WriteOut(const std::string& bytes) {
   }
 }
 
+// Terminals that take xterm's window operations (titles kept on a stack, size requests).
+bool XtermLike() {
+  return tigetflag("XT") > 0;
+}
+
+std::optional<TextSize> WindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    return std::nullopt;
+  return TextSize{size.ws_row, size.ws_col};
+}
+
+std::string WindowSizeRequest(TextSize size) {
+  return "\x1b[8;" + std::to_string(size.height) + ";" + std::to_string(size.width) + "t";
+}
+
 // curses sends each cursor move of a refresh in a write of its own until its screen has come
 // back once from endwin. Going out and back in before anything is drawn makes every later frame
 // one write; the terminal leaves its blank alternate screen only for that instant.
@@ -86,15 +105,16 @@ TerminalBackend::~TerminalBackend() {
 
 std::optional<std::string> TerminalBackend::CheckTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    return "invoer en uitvoer moeten een terminal zijn";
+    return _("standard input and output must be a terminal");
   const char* name = std::getenv("TERM");
-  if (name == nullptr || name[0] == '\0') return "TERM is niet gezet";
+  if (name == nullptr || name[0] == '\0') return _("TERM is not set");
   int status = 0;
   if (setupterm(name, STDOUT_FILENO, &status) != OK)
-    return std::string("terminal '") + name + "' is onbekend";
+    return Formatted(_("terminal '%s' is unknown"), Printable(name).c_str());
   const bool addressable = !Capability("cup").empty() && !Capability("clear").empty();
   del_curterm(cur_term);
-  if (!addressable) return std::string("terminal '") + name + "' kan de cursor niet plaatsen";
+  if (!addressable)
+    return Formatted(_("terminal '%s' cannot place the cursor"), Printable(name).c_str());
   return std::nullopt;
 }
 
@@ -109,7 +129,7 @@ void TerminalBackend::Open() {
   if (screen == nullptr) {
     errors_.Release();
     signal_watch::Uninstall();
-    throw std::runtime_error("de terminal kan niet worden aangestuurd");
+    throw std::runtime_error(_("cannot drive the terminal"));
   }
   screen_ = screen;
   open_ = true;
@@ -135,8 +155,9 @@ void TerminalBackend::Open() {
     palette = COLORS >= 16 ? Palette::Colors16 : Palette::Colors8;
   }
   painter_ = std::make_unique<ScreenPainter>(palette, Utf8Locale(), defaultColors);
-  signal_watch::SetCrashRestore(CrashRestoreBytes());
   SetTitle();
+  RequestPageSize();
+  signal_watch::SetCrashRestore(CrashRestoreBytes());
 
   const auto now = Monotonic::now();
   clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
@@ -152,13 +173,15 @@ void TerminalBackend::Close() {
   curs_set(1);
   endwin();
   RestoreTitle();
+  GiveBackPageSize();
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
   signal_watch::Uninstall();
   errors_.Release();
   if (const auto trouble = sound_.Trouble())
-    std::fprintf(stderr, "torvelik: geen geluid uit '%s' (%s); er werd zonder geluid gespeeld.\n",
-                 settings_.audioDevice->c_str(), trouble->c_str());
+    std::fprintf(stderr,
+                 _("torvelik: no sound from '%s' (%s); the game was played without sound.\n"),
+                 Printable(*settings_.audioDevice).c_str(), Printable(*trouble).c_str());
 }
 
 bool TerminalBackend::HasColor() const {
@@ -245,9 +268,9 @@ void TerminalBackend::ReadInput() {
         if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
-        throw TerminalSignal{SIGINT};
+        throw TerminalSignal{SIGINT, signal_watch::Target::ProcessGroup};
       case InputEvent::Kind::Suspend:
-        Suspend();
+        Suspend(signal_watch::Target::ProcessGroup);
         break;
       case InputEvent::Kind::Resize:
         Resized();
@@ -262,7 +285,7 @@ void TerminalBackend::HandleSignal(int signal) {
       Resize();
       break;
     case SIGTSTP:
-      Suspend();
+      Suspend(signal_watch::Target::Program);
       break;
     case SIGCONT:
       // Someone else stopped the program; the terminal may have been changed meanwhile.
@@ -276,9 +299,7 @@ void TerminalBackend::HandleSignal(int signal) {
 
 // curses answers with a KEY_RESIZE in the input when the size has really changed.
 void TerminalBackend::Resize() {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-    resizeterm(size.ws_row, size.ws_col);
+  if (const auto size = WindowSize()) resizeterm(size->height, size->width);
 }
 
 void TerminalBackend::Resized() {
@@ -299,14 +320,14 @@ void TerminalBackend::FollowSize() {
   sound_.Hold(!fits, now);
 }
 
-void TerminalBackend::Suspend() {
+void TerminalBackend::Suspend(signal_watch::Target target) {
   const auto stopped = Monotonic::now();
   clock_->Hold(stopped);
   sound_.Hold(true, stopped);
   curs_set(1);
   endwin();
   RestoreTitle();
-  signal_watch::RaiseDefault(SIGTSTP);
+  signal_watch::RaiseDefault(SIGTSTP, target);
   SetTitle();
   reset_prog_mode();
   const auto resumed = Monotonic::now();
@@ -327,18 +348,16 @@ std::optional<TerminalBackend::Monotonic::time_point> TerminalBackend::NextBlink
   return blinkStart_ + std::chrono::duration_cast<Monotonic::duration>(periods * kBlinkHalfPeriod);
 }
 
-// xterm-like terminals keep a stack of titles; others may at least take a status line.
+// Only xterm-like terminals keep a stack of titles; elsewhere the title is left alone, as it
+// could not be put back.
 void TerminalBackend::SetTitle() {
-  if (tigetflag("XT") > 0) {
-    WriteOut(std::string("\x1b[22;2t\x1b]2;") + kTitle + "\x07");
-    titled_ = true;
-  } else if (const auto start = Capability("tsl"); !start.empty()) {
-    WriteOut(start + kTitle + Capability("fsl"));
-  }
+  if (!XtermLike()) return;
+  WriteOut(std::string("\x1b[22;2t\x1b]2;") + kTitle + "\x07");
+  titled_ = true;
 }
 
 void TerminalBackend::RestoreTitle() {
-  if (titled_) WriteOut("\x1b[23;2t");
+  if (titled_) WriteOut(kPopTitle);
   titled_ = false;
 }
 
@@ -346,6 +365,28 @@ void TerminalBackend::RestoreTitle() {
 std::string TerminalBackend::CrashRestoreBytes() const {
   std::string bytes;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) bytes += Capability(name);
-  if (tigetflag("XT") > 0) bytes += "\x1b[23;2t";
-  return WithoutPadding(bytes) + "\r\n";
+  bytes = WithoutPadding(bytes);
+  if (titled_) bytes += kPopTitle;
+  if (sizeRequest_) bytes += WindowSizeRequest(sizeRequest_->before);
+  return bytes + "\r\n";
+}
+
+// Most terminals open at 80x24. One that takes xterm's window operations is asked once for
+// room for the page; a window is never made smaller than it is.
+void TerminalBackend::RequestPageSize() {
+  if (!XtermLike()) return;
+  const auto now = WindowSize();
+  if (!now || (now->height >= kRows && now->width >= kColumns)) return;
+  const TextSize wanted{std::max(now->height, kRows), std::max(now->width, kColumns)};
+  sizeRequest_ = SizeRequest{*now, wanted};
+  WriteOut(WindowSizeRequest(wanted));
+}
+
+// The old size comes back unless the player has since made the window larger still.
+void TerminalBackend::GiveBackPageSize() {
+  if (!sizeRequest_) return;
+  const auto now = WindowSize();
+  if (now && now->height <= sizeRequest_->asked.height && now->width <= sizeRequest_->asked.width)
+    WriteOut(WindowSizeRequest(sizeRequest_->before));
+  sizeRequest_.reset();
 }

@@ -9,6 +9,7 @@
 #include "screen/terminal/error_capture.h"
 #include "screen/terminal/key_decoder.h"
 #include "screen/terminal/screen_painter.h"
+#include "screen/terminal/signal_watch.h"
 #include "screen/terminal/sound_sink.h"
 #include "screen/terminal/tick_clock.h"
 
@@ -16,6 +17,14 @@
 // once the terminal is restored.
 struct TerminalSignal {
   int number;
+  // Ctrl-C typed ends the whole process group, as it would outside the game's raw mode.
+  signal_watch::Target target = signal_watch::Target::Program;
+};
+
+// A terminal window's size in character cells.
+struct TextSize {
+  int height;  // in rows
+  int width;   // in columns
 };
 
 // Plays the console in a terminal through ncursesw, with sound through ALSA.
@@ -56,18 +65,26 @@ class TerminalBackend : public Backend {
   void HandleSignal(int signal);
   void Resize();
   void Resized();
-  void Suspend();
+  void Suspend(signal_watch::Target target);
   void FollowSize();
   void UpdateBlink(Monotonic::time_point now);
   std::optional<Monotonic::time_point> NextBlinkChange(Monotonic::time_point now) const;
   void SetTitle();
   void RestoreTitle();
+  void RequestPageSize();
+  void GiveBackPageSize();
   std::string CrashRestoreBytes() const;
 
   Settings settings_;
   bool open_ = false;
   bool color_ = false;
   bool titled_ = false;
+  // The window's size before the game asked for room, and the size it asked for.
+  struct SizeRequest {
+    TextSize before;
+    TextSize asked;
+  };
+  std::optional<SizeRequest> sizeRequest_;
   std::unique_ptr<ScreenPainter> painter_;
   std::optional<TickClock> clock_;
   SoundSink sound_;

@@ -123,12 +123,8 @@ TEST(SoundEndToEnd, RejectedKeyAtTheMenuIsOneClickOfTwoTicks) {
   EXPECT_NEAR(tones[0].signChanges, 400.0 * tones[0].frames / kSoundSampleRate, 1);
 }
 
-// A person's first throw: the banner beep, the rattle, then the blinking block of the first
-// die with its low and high tones. The dice are random; these tones come with every throw.
-TEST(SoundEndToEnd, FirstThrowSoundsBannerRattleAndBlinkTonesInOrder) {
-  const Recording recording;
-  GameInShell game(recording.Option());
-  TmuxSession& tmux = game.tmux();
+// A person's turn up to the prompt, both players persons.
+void StartMatchOfTwoPersons(TmuxSession& tmux) {
   ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
   tmux.SendKeys({"1"});
   for (const char* player : {"Speler 1", "Speler 2"}) {
@@ -139,8 +135,10 @@ TEST(SoundEndToEnd, FirstThrowSoundsBannerRattleAndBlinkTonesInOrder) {
     tmux.SendKeys({"Enter"});
   }
   ASSERT_TRUE(tmux.WaitForText("Maak Uw keuze (1-6)")) << tmux.Text();
-  tmux.SendKeys({"3"});
-  ASSERT_TRUE(recording.WaitForTones(10));
+}
+
+void AbandonAndEnd(GameInShell& game) {
+  TmuxSession& tmux = game.tmux();
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(tmux.WaitForText("Spel afbreken? (J/N)")) << tmux.Text();
   tmux.SendKeys({"j"});
@@ -149,6 +147,18 @@ TEST(SoundEndToEnd, FirstThrowSoundsBannerRattleAndBlinkTonesInOrder) {
   const auto ending = game.WaitForEnd();
   ASSERT_TRUE(ending) << tmux.Text();
   EXPECT_EQ(ending->status, 0);
+}
+
+// A person's first throw: the banner beep, the rattle, then the blinking block of the first
+// die with its low and high tones. The dice are random; these tones come with every throw.
+TEST(SoundEndToEnd, FirstThrowSoundsBannerRattleAndBlinkTonesInOrder) {
+  const Recording recording;
+  GameInShell game(recording.Option());
+  TmuxSession& tmux = game.tmux();
+  StartMatchOfTwoPersons(tmux);
+  tmux.SendKeys({"3"});
+  ASSERT_TRUE(recording.WaitForTones(10));
+  AbandonAndEnd(game);
 
   const auto runs = recording.Runs();
   const auto tones = SoundingRuns(runs);
@@ -172,6 +182,55 @@ TEST(SoundEndToEnd, FirstThrowSoundsBannerRattleAndBlinkTonesInOrder) {
   for (int blink = 0; blink < 6; ++blink) {
     SCOPED_TRACE(blink);
     ExpectTone(tones[4 + blink], blink % 2 == 0 ? 500 : 800, kOneTick);
+  }
+}
+
+// A window too small to play in, and Ctrl-Z, hold the game's clock and the sound with it: once
+// the game goes on, the tones go on as if nothing had happened, with no stretch of silence for
+// the time it stood still, and each tone as long as before.
+TEST(SoundEndToEnd, SmallWindowAndSuspendHoldTheSound) {
+  for (const bool suspend : {false, true}) {
+    SCOPED_TRACE(suspend ? "Ctrl-Z" : "small window");
+    const Recording recording;
+    GameInShell game(recording.Option());
+    TmuxSession& tmux = game.tmux();
+    StartMatchOfTwoPersons(tmux);
+    tmux.SendKeys({"3"});
+    // Into the blinking of the first block.
+    ASSERT_TRUE(recording.WaitForTones(5));
+    if (suspend) {
+      tmux.SendKeys({"C-z"});
+      ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+    } else {
+      tmux.Resize(70, 20);
+      ASSERT_TRUE(tmux.WaitForText("Het venster is te klein.")) << tmux.Text();
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    if (suspend) {
+      // The shell went on with its echo when the game stopped; its status comes after fg now.
+      tmux.SendText("clear; fg; echo \"ein\"\"de $?\"");
+      tmux.SendKeys({"Enter"});
+    } else {
+      tmux.Resize(200, 25);
+    }
+    ASSERT_TRUE(recording.WaitForTones(10));
+    AbandonAndEnd(game);
+
+    const auto runs = recording.Runs();
+    std::size_t sounds = 0;
+    for (const SoundRun& run : runs) {
+      sounds += run.sounding;
+      // From the first blink tone on the tones come a fifth of a second apart.
+      if (!run.sounding && sounds >= 4 && sounds < 10) {
+        EXPECT_LT(run.frames, FramesOf(4 * kOneTick)) << "after tone " << sounds;
+      }
+    }
+    const auto tones = SoundingRuns(runs);
+    ASSERT_GE(tones.size(), 10u);
+    for (int blink = 0; blink < 6; ++blink) {
+      SCOPED_TRACE(blink);
+      ExpectTone(tones[4 + blink], blink % 2 == 0 ? 500 : 800, kOneTick);
+    }
   }
 }
 

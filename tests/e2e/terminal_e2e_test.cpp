@@ -1,8 +1,11 @@
 // The real program in tmux: what a player sees and what the terminal is left in.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,7 +118,6 @@ TEST(EndToEnd, MenuAtItsCellsInItsColours) {
     EXPECT_EQ(image.Text(24, 27, 26).front(), ' ');
     EXPECT_EQ(image.Text(25, 1, 80), std::string(80, ' '));
     EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
-    EXPECT_EQ(tmux.Format("#{pane_title}"), "TORVELIK");
   }
 }
 
@@ -196,10 +199,25 @@ TEST(EndToEnd, SpeedShortensTones) {
 // A shell in the pane; the game is started from it, as a player would.
 class ShellSession {
  public:
-  explicit ShellSession(const std::string& term = "tmux-256color")
+  struct Start {
+    std::string term = "tmux-256color";
+    int width = 80;
+    int height = 25;
+    // The command line that starts the game, given the one that runs it directly.
+    std::function<std::string(const std::string& game)> launch = [](const std::string& game) {
+      return game;
+    };
+  };
+
+  ShellSession() : ShellSession(Start{}) {}
+  explicit ShellSession(const std::string& term) : ShellSession(Start{.term = term}) {}
+  explicit ShellSession(const Start& start)
       : directory_(MakeTempDirectory()),
-        tmux_(80, 25, "bash --norc --noprofile", {"PS1=$ ", recorder_.Environment()}) {
-    tmux_.SendText("stty -g > " + directory_ + "/before; clear; " + Game(term));
+        tmux_(start.width, start.height, "bash --norc --noprofile",
+              {"PS1=$ ", recorder_.Environment()}) {
+    // The pane's title as the shell left it, to tell whether the game gives it back.
+    tmux_.SendText("printf '\\033]2;%s\\007' shell-title; stty -g > " + directory_ +
+                   "/before; clear; " + start.launch(Game(start.term)));
     tmux_.SendKeys({"Enter"});
   }
 
@@ -208,15 +226,10 @@ class ShellSession {
   ShellSession& operator=(const ShellSession&) = delete;
 
   TmuxSession& tmux() { return tmux_; }
+  const std::string& directory() const { return directory_; }
 
-  // The game's process: the shell's child.
-  int GamePid() const {
-    const std::string shell = tmux_.Format("#{pane_pid}");
-    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-    int pid = 0;
-    children >> pid;
-    return pid;
-  }
+  // The game's process: the shell's descendant that runs the game's binary.
+  int GamePid() const { return FindGame(std::stoi(tmux_.Format("#{pane_pid}"))); }
 
   static bool Ended(int pid) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -225,6 +238,14 @@ class ShellSession {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+  }
+
+  // The shell runs commands again, and saw the game end with this status.
+  void ExpectStatus(int status) {
+    ASSERT_TRUE(tmux_.WaitForCommand("bash"));
+    tmux_.SendText("echo status=$?");
+    tmux_.SendKeys({"Enter"});
+    EXPECT_TRUE(tmux_.WaitForText("status=" + std::to_string(status) + "\n")) << tmux_.Text();
   }
 
   // The terminal as the game found it: same modes, cursor shown, main screen, typing echoed.
@@ -244,9 +265,22 @@ class ShellSession {
     ASSERT_TRUE(tmux_.WaitForCommand("bash"));
     EXPECT_FALSE(Read("before").empty());
     EXPECT_EQ(Read("before"), Read("after"));
+    EXPECT_EQ(tmux_.Format("#{pane_title}"), "shell-title");
   }
 
  private:
+  static int FindGame(int pid) {
+    std::ifstream command("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(command, name);
+    if (name == "torvelik") return pid;
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                           "/children");
+    for (int child = 0; children >> child;)
+      if (const int found = FindGame(child)) return found;
+    return 0;
+  }
+
   static int Count(const std::string& text, const std::string& word) {
     int count = 0;
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
@@ -280,29 +314,62 @@ TEST(EndToEnd, NineEndsTheGameAndLeavesAUsableShell) {
   }
 }
 
-TEST(EndToEnd, InterruptsAndSignalsLeaveTheTerminalRestored) {
-  struct Case {
-    const char* name;
-    int signal;  // 0: Ctrl-C typed
-  };
-  for (const Case c : {Case{"Ctrl-C", 0}, Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP},
-                       Case{"SIGINT", SIGINT}, Case{"SIGSEGV", SIGSEGV}}) {
-    for (const char* term : kTerms) {
-      SCOPED_TRACE(std::string(c.name) + " " + term);
-      ShellSession shell(term);
-      ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
-      const int pid = shell.GamePid();
-      ASSERT_GT(pid, 0);
-      if (c.signal == 0) {
-        shell.tmux().SendKeys({"C-c"});
-      } else {
-        kill(pid, c.signal);
-      }
-      ASSERT_TRUE(ShellSession::Ended(pid));
-      shell.ExpectRestored();
-    }
-  }
+// Every signal whose default action ends a program ends the game with the terminal restored,
+// and the shell sees the signal as the reason.
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool typed;  // Ctrl-C typed rather than the signal sent
+  const char* term;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name << " on " << c.term;
 }
+
+class SignalEndsTheGame : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEndsTheGame, WithTheTerminalRestoredAndItsStatus) {
+  const SignalCase& c = GetParam();
+  ShellSession shell(c.term);
+  ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
+  const int pid = shell.GamePid();
+  ASSERT_GT(pid, 0);
+  if (c.typed) {
+    shell.tmux().SendKeys({"C-c"});
+  } else {
+    kill(pid, c.signal);
+  }
+  ASSERT_TRUE(ShellSession::Ended(pid));
+  shell.ExpectStatus(128 + c.signal);
+  shell.ExpectRestored();
+}
+
+// The usual ways to end a program on both terminal types; the rarer signals on one.
+INSTANTIATE_TEST_SUITE_P(EndToEnd, SignalEndsTheGame,
+                         testing::Values(SignalCase{"CtrlC", SIGINT, true, "tmux-256color"},
+                                         SignalCase{"CtrlC", SIGINT, true, "xterm-256color"},
+                                         SignalCase{"SIGTERM", SIGTERM, false, "tmux-256color"},
+                                         SignalCase{"SIGTERM", SIGTERM, false, "xterm-256color"},
+                                         SignalCase{"SIGHUP", SIGHUP, false, "tmux-256color"},
+                                         SignalCase{"SIGHUP", SIGHUP, false, "xterm-256color"},
+                                         SignalCase{"SIGSEGV", SIGSEGV, false, "tmux-256color"},
+                                         SignalCase{"SIGSEGV", SIGSEGV, false, "xterm-256color"},
+                                         SignalCase{"SIGINT", SIGINT, false, "tmux-256color"},
+                                         SignalCase{"SIGQUIT", SIGQUIT, false, "tmux-256color"},
+                                         SignalCase{"SIGUSR1", SIGUSR1, false, "tmux-256color"},
+                                         SignalCase{"SIGUSR2", SIGUSR2, false, "tmux-256color"},
+                                         SignalCase{"SIGALRM", SIGALRM, false, "tmux-256color"},
+                                         SignalCase{"SIGPIPE", SIGPIPE, false, "tmux-256color"},
+                                         SignalCase{"SIGXCPU", SIGXCPU, false, "tmux-256color"},
+                                         SignalCase{"SIGVTALRM", SIGVTALRM, false, "tmux-256color"},
+                                         SignalCase{"SIGRTMIN", SIGRTMIN, false, "tmux-256color"},
+                                         SignalCase{"SIGTRAP", SIGTRAP, false, "tmux-256color"}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name) + "_" +
+                                  (std::string(info.param.term) == "tmux-256color" ? "tmux"
+                                                                                   : "xterm");
+                         });
 
 // The window closed: the game ends rather than play on without a terminal.
 TEST(EndToEnd, ClosingTheWindowEndsTheGame) {
@@ -323,22 +390,64 @@ TEST(EndToEnd, ClosingTheWindowEndsTheGame) {
   }
 }
 
-TEST(EndToEnd, CtrlZSuspendsWithTheTerminalRestoredAndResumesRedrawn) {
-  ShellSession shell;
-  TmuxSession& tmux = shell.tmux();
-  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
-  tmux.SendKeys({"C-z"});
-  ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
-  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
-  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
-  tmux.SendText("clear; fg");
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
-  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
-  const int pid = shell.GamePid();
-  tmux.SendKeys({"9"});
-  ASSERT_TRUE(ShellSession::Ended(pid));
-  shell.ExpectRestored();
+// Ctrl-Z stops the whole job, as the terminal driver would: a parent that waits for the game
+// (a shell script, make) stops with it and the shell comes back; fg brings the menu back.
+TEST(EndToEnd, CtrlZStopsTheWholeJobAndFgResumesTheScreen) {
+  const TempDirectory directory;
+  const std::string& makefile = directory.path();
+  {
+    std::ofstream out(makefile + "/Makefile");
+    out << "play:\n\t@" << Game("tmux-256color") << "\n";
+  }
+  struct Case {
+    const char* parent;
+    std::function<std::string(const std::string&)> launch;
+  };
+  const Case cases[] = {
+      {"none", [](const std::string& game) { return game; }},
+      {"sh -c",
+       [](const std::string& game) { return "sh -c '" + game + "; echo parent-goes-on'"; }},
+      {"make", [&](const std::string&) { return "make -s -C " + makefile + " play"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parent);
+    ShellSession shell(ShellSession::Start{.launch = c.launch});
+    TmuxSession& tmux = shell.tmux();
+    ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+    const std::string menu = tmux.Text();
+    tmux.SendKeys({"C-z"});
+    ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+    tmux.SendText("echo shell-$((40 + 2))");
+    tmux.SendKeys({"Enter"});
+    EXPECT_TRUE(tmux.WaitForText("shell-42\n")) << tmux.Text();
+
+    tmux.SendText("fg");
+    tmux.SendKeys({"Enter"});
+    EXPECT_TRUE(tmux.WaitFor([&](const std::string& text) { return text == menu; })) << tmux.Text();
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
+    const int pid = shell.GamePid();
+    tmux.SendKeys({"9"});
+    ASSERT_TRUE(ShellSession::Ended(pid));
+    shell.ExpectStatus(0);
+    shell.ExpectRestored();
+  }
+}
+
+// The window title is the game's only where the terminal can put the old one back.
+TEST(EndToEnd, WindowTitleOnlyWhereItComesBack) {
+  for (const auto& [term, title] :
+       {std::pair{"xterm-256color", "TORVELIK"}, std::pair{"tmux-256color", "shell-title"}}) {
+    SCOPED_TRACE(term);
+    ShellSession shell(term);
+    ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
+    EXPECT_EQ(shell.tmux().Format("#{pane_title}"), title);
+    const int pid = shell.GamePid();
+    shell.tmux().SendKeys({"9"});
+    ASSERT_TRUE(ShellSession::Ended(pid));
+    shell.ExpectRestored();
+  }
 }
 
 TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
@@ -355,7 +464,8 @@ TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
 
   // Started too small, the game waits; the menu appears once there is room.
   TmuxSession small(60, 30, Game("tmux-256color"));
-  ASSERT_TRUE(small.WaitForText("Maak het minstens 80 x 25 groot.")) << small.Text();
+  ASSERT_TRUE(small.WaitForText("Maak het minstens 80 x 25 groot (nu 60 x 30).")) << small.Text();
+  EXPECT_NE(small.Text().find("Make it at least 80 x 25 (now 60 x 30)."), std::string::npos);
   small.Resize(100, 30);
   ASSERT_TRUE(small.WaitForImage(MenuShown)) << small.Text();
   // The page stays in the top left corner; the rest is black: the terminal's own background.
@@ -368,6 +478,155 @@ TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
   ASSERT_TRUE(light.WaitForImage(MenuShown)) << light.Text();
   EXPECT_EQ(light.Image().At(26, 1).background, 0);
   EXPECT_EQ(light.Image().At(1, 90).background, 0);
+}
+
+// The name field shows the cursor; the request for room hides it, and it comes back after.
+TEST(EndToEnd, CursorHiddenOnTheRequestForRoomWhileTheNameFieldWaits) {
+  TmuxSession tmux(80, 25, Game("tmux-256color"));
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  tmux.SendKeys({"1"});
+  ASSERT_TRUE(tmux.WaitForText("COMPUTER? (J/N)")) << tmux.Text();
+  tmux.SendKeys({"n"});
+  ASSERT_TRUE(tmux.WaitForText("Wat is Uw naam?")) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  tmux.Resize(70, 20);
+  ASSERT_TRUE(tmux.WaitForText("Het venster is te klein.")) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForText("Wat is Uw naam?")) << tmux.Text();
+  EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return tmux.Format("#{cursor_flag}") == "1";
+  })) << tmux.Text();
+}
+
+// The size of the terminal at `path` as columns and rows.
+std::pair<int, int> TerminalSize(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY);
+  winsize size{};
+  if (fd >= 0) {
+    ioctl(fd, TIOCGWINSZ, &size);
+    close(fd);
+  }
+  return {size.ws_col, size.ws_row};
+}
+
+// The window size requests (xterm's "CSI 8 ; rows ; columns t") in a terminal's input.
+std::vector<std::string> SizeRequests(const std::string& output) {
+  static const std::regex kRequest("\x1b\\[8;[0-9]+;[0-9]+t");
+  std::vector<std::string> requests;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), kRequest);
+       it != std::sregex_iterator(); ++it)
+    requests.push_back(it->str());
+  return requests;
+}
+
+// A terminal with xterm's window operations is asked for 80x25 when it is smaller, and is given
+// its old size back at the end unless the player made it larger still; nothing is asked to
+// shrink.
+TEST(EndToEnd, SmallXtermWindowIsAskedForRoomAndGivenItsSizeBack) {
+  struct Case {
+    const char* term;
+    int width;
+    int height;
+    int finalWidth;  // the window's width when the game ends
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {"xterm-256color", 80, 24, 80, {"\x1b[8;25;80t", "\x1b[8;24;80t"}},
+      {"xterm-256color", 100, 20, 100, {"\x1b[8;25;100t", "\x1b[8;20;100t"}},
+      {"xterm-256color", 60, 40, 80, {"\x1b[8;40;80t", "\x1b[8;40;60t"}},
+      {"xterm-256color", 80, 24, 120, {"\x1b[8;25;80t"}},
+      {"xterm-256color", 80, 25, 80, {}},
+      {"xterm-256color", 120, 30, 120, {}},
+      {"tmux-256color", 80, 24, 80, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.width) + "x" +
+                 std::to_string(c.height) + " to " + std::to_string(c.finalWidth));
+    // The pane's output is recorded from before the game starts: the shell waits for a line.
+    const TempDirectory directory;
+    const std::string recording = directory.path() + "/output";
+    TmuxSession tmux(c.width, c.height,
+                     "sh -c 'read go; exec env TERM=" + std::string(c.term) + " " + kBinary + "'");
+    tmux.PipeOutput(recording);
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitFor([](const std::string& text) {
+      return text.find("80 x 25") != std::string::npos ||
+             text.find("Kies een mogelijkheid") != std::string::npos;
+    })) << tmux.Text();
+    // tmux does not resize on request: the player does.
+    tmux.Resize(std::max(c.width, 80), std::max(c.height, 25));
+    ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+    tmux.Resize(c.finalWidth, c.height);
+    const std::string terminal = "/proc/" + tmux.Format("#{pane_pid}") + "/fd/0";
+    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+      return TerminalSize(terminal) == std::pair{c.finalWidth, c.height};
+    }));
+    tmux.SendKeys({"C-c"});
+    ASSERT_TRUE(
+        tmux.WaitFor([&](const std::string&) { return tmux.Format("#{pane_dead}") == "1"; }));
+    std::ifstream in(recording, std::ios::binary);
+    const std::string output((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_EQ(SizeRequests(output), c.requests);
+  }
+}
+
+// The program's own messages follow the user's language: English by default, Dutch under a
+// Dutch locale; control characters in echoed values are shown escaped.
+TEST(EndToEnd, MessagesInTheUsersLanguage) {
+  // A Dutch locale of its own, as a Dutch user's system has one.
+  const TempDirectory locales;
+  ASSERT_EQ(RunProgram({"localedef", "-i", "nl_NL", "-f", "UTF-8", locales.path() + "/nl_NL.UTF-8"})
+                .status,
+            0);
+  const auto run = [&](const std::string& language, std::vector<std::string> arguments) {
+    std::vector<std::string> command = {"env",
+                                        "-u",
+                                        "LANGUAGE",
+                                        "-u",
+                                        "LC_MESSAGES",
+                                        "-u",
+                                        "LC_ALL",
+                                        "LOCPATH=" + locales.path(),
+                                        "LANG=" + language,
+                                        kBinary};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram(command);
+  };
+  struct Case {
+    std::string language;
+    std::vector<std::string> arguments;
+    int status;
+    std::string shown;  // in the output for status 0, in the errors otherwise
+  };
+  const Case cases[] = {
+      {"C", {"--help"}, 0, "Usage: " + kBinary + " [OPTIONS]"},
+      {"nl_NL.UTF-8", {"--help"}, 0, "Gebruik: " + kBinary + " [OPTIES]"},
+      {"C", {"--bogus"}, 2, "unknown option '--bogus'"},
+      {"nl_NL.UTF-8", {"--bogus"}, 2, "onbekende optie '--bogus'"},
+      {"nl_NL.UTF-8", {"--speed", "0"}, 2, "--speed wil een getal van 1 tot 100, niet '0'"},
+      {"C", {}, 1, "standard input and output must be a terminal"},
+      {"nl_NL.UTF-8", {}, 1, "invoer en uitvoer moeten een terminal zijn"},
+      {"C", {"--speed", "\x1b]2;X\a"}, 2, "not '\\e]2;X\\a'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language + " " + (c.arguments.empty() ? "" : c.arguments[0]));
+    const ProgramRun result = run(c.language, c.arguments);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE((c.status == 0 ? result.output : result.errors).find(c.shown), std::string::npos)
+        << result.output << result.errors;
+  }
+
+  // A terminal's name reaches the message only escaped: this one would set the window title.
+  const TempDirectory directory;
+  std::ofstream(directory.path() + "/start")
+      << "printf '\\033]2;shell-title\\007'\n"
+      << "TERM=$(printf '\\033]2;X\\007') " << kBinary << "\n"
+      << "sleep 60\n";
+  TmuxSession tmux(80, 25, "sh " + directory.path() + "/start");
+  EXPECT_TRUE(tmux.WaitForText("terminal '\\e]2;X\\a' is unknown")) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{pane_title}"), "shell-title");
 }
 
 TEST(EndToEnd, CommandLine) {

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -61,11 +61,6 @@ void ApplySgr(const std::string& parameters, int& foreground, int& background) {
   }
 }
 
-int UniqueNumber() {
-  static std::atomic<int> counter{0};
-  return ++counter;
-}
-
 }  // namespace
 
 constexpr char kShiftOut = '\x0e';  // tmux marks line-drawing cells with these two
@@ -115,7 +110,7 @@ std::string PaneImage::Text(int row, int column, int length) const {
 
 TmuxSession::TmuxSession(int width, int height, const std::string& command,
                          const std::vector<std::string>& environment)
-    : socket_("torvelik-e2e-" + std::to_string(getpid()) + "-" + std::to_string(UniqueNumber())) {
+    : directory_(MakeTempDirectory()), socket_(directory_ + "/tmux-socket") {
   std::vector<std::string> arguments = {"new-session",         "-d", "-x",
                                         std::to_string(width), "-y", std::to_string(height)};
   for (const auto& variable : environment) {
@@ -130,10 +125,12 @@ TmuxSession::TmuxSession(int width, int height, const std::string& command,
 
 TmuxSession::~TmuxSession() {
   Tmux({"kill-server"});
+  // tmux leaves its socket behind when the server ends.
+  std::filesystem::remove_all(directory_);
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
-  std::vector<std::string> all = {"env", kUtf8Locale, "tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> all = {"env", kUtf8Locale, "tmux", "-S", socket_, "-f", "/dev/null"};
   all.insert(all.end(), arguments.begin(), arguments.end());
   return RunProgram(all).output;
 }
@@ -150,6 +147,10 @@ void TmuxSession::SendText(const std::string& text) {
 
 void TmuxSession::Resize(int width, int height) {
   Tmux({"resize-window", "-t", "0", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+void TmuxSession::PipeOutput(const std::string& path) {
+  Tmux({"pipe-pane", "-O", "-t", "0", "cat >> '" + path + "'"});
 }
 
 void TmuxSession::KillPane() {
@@ -241,4 +242,8 @@ std::string MakeTempDirectory() {
   path += "/torvelik-e2e-XXXXXX";
   if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("mkdtemp");
   return path;
+}
+
+TempDirectory::~TempDirectory() {
+  std::filesystem::remove_all(path_);
 }

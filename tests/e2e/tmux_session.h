@@ -26,7 +26,8 @@ class PaneImage {
   std::vector<std::vector<PaneCell>> rows_;
 };
 
-// A tmux server of its own (its own socket, so tests can run side by side) with one pane. The
+// A tmux server of its own (its own socket in a directory of its own, so tests can run side by
+// side and leave nothing behind) with one pane. The
 // pane runs in a UTF-8 locale whatever the locale of the tests; `environment` can change that.
 class TmuxSession {
  public:
@@ -40,6 +41,8 @@ class TmuxSession {
   void SendKeys(const std::vector<std::string>& keys);
   void SendText(const std::string& text);
   void Resize(int width, int height);
+  // Appends everything the pane's program writes to the terminal to the file at `path`.
+  void PipeOutput(const std::string& path);
   // Closes the pane, as closing a terminal window does.
   void KillPane();
 
@@ -61,6 +64,7 @@ class TmuxSession {
  private:
   std::string Tmux(const std::vector<std::string>& arguments) const;
 
+  std::string directory_;
   std::string socket_;
 };
 
@@ -74,3 +78,17 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments);
 
 // A fresh directory for the files of one test.
 std::string MakeTempDirectory();
+
+// A fresh directory that is removed with everything in it when the test leaves its scope.
+class TempDirectory {
+ public:
+  TempDirectory() : path_(MakeTempDirectory()) {}
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};

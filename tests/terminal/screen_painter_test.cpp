@@ -91,8 +91,10 @@ TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
   EXPECT_FALSE(painter.Fits());
   painter.Repaint();
   const std::string request = pty_.TakeOutput();
-  EXPECT_TRUE(Contains(request, "Het venster is te klein.")) << request;
-  EXPECT_TRUE(Contains(request, "(nu 70 x 20)")) << request;
+  for (const char* line :
+       {"Het venster is te klein.", "Maak het minstens 80 x 25 groot (nu 70 x 20).",
+        "The window is too small.", "Make it at least 80 x 25 (now 70 x 20)."})
+    EXPECT_TRUE(Contains(request, line)) << line << "\n" << request;
 
   pty_.Resize(25, 80);
   EXPECT_TRUE(painter.Fits());
@@ -100,6 +102,15 @@ TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
   const std::string page = pty_.TakeOutput();
   EXPECT_GE(page.size(), static_cast<std::size_t>(kCellCount));
   EXPECT_TRUE(Contains(page, "ABCDEFGHIJ")) << page;
+}
+
+// The text entry field shows the cursor; the request for room must not.
+TEST_F(ScreenPainterTest, CursorHiddenOnTheRequestWhileTheFieldWaits) {
+  ScreenPainter painter(Palette::Colors16, true);
+  painter.Show(Page(0x1E), CursorState{10, 20, true});
+  pty_.Resize(20, 70);
+  painter.Repaint();
+  EXPECT_EQ(curs_set(1), 0);  // it was hidden
 }
 
 // In the terminal's own colours, light grey on black needs no colours at all, and an update in

@@ -68,7 +68,7 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--help"})));
   EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--mono", "-h"})));
   EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--version"})));
-  for (const char* option : {"--speed N", "--mute", "--audio-device NAAM"})
+  for (const char* option : {"--speed N", "--mute", "--audio-device NAME"})
     EXPECT_NE(Usage("torvelik").find(option), std::string::npos) << option;
 }
 
