@@ -74,6 +74,7 @@ bench: test-deps build
 	./bench/run.sh $(BUILD_DIR)
 	./bench/terminal_bench.sh $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/torvelik_sound_bench
+	./bench/sound_menu_bench.sh $(BUILD_DIR)
 	$(MAKE) bench-web
 
 # The site's size, load time, CPU while waiting and redraw time, in headless Chromium.
