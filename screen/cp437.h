@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -82,10 +81,6 @@ constexpr std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string
   return std::pair{ch, length};
 }
 
-// The program's texts are written in UTF-8 in the source; the screen holds CP437 bytes.
-// A character outside the code page becomes "?".
-std::string ToCp437(std::string_view utf8);
-
 namespace cp437_detail {
 
 // A string literal as a template argument, so that it can be converted while compiling.
@@ -121,8 +116,8 @@ inline constexpr auto kConverted = [] {
 
 }  // namespace cp437_detail
 
-// A text of the program in CP437, converted while compiling: a literal with a character the
-// code page lacks does not compile.
+// The program's texts are written in UTF-8 in the source; the screen holds CP437 bytes. A text
+// is converted while compiling: a literal with a character the code page lacks does not compile.
 template <cp437_detail::Utf8Literal literal>
 constexpr std::string_view operator""_cp437() {
   const auto& converted = cp437_detail::kConverted<literal>;

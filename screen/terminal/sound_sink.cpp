@@ -79,12 +79,13 @@ void SoundSink::Play(const Tone& tone) {
   const std::lock_guard lock(mutex_);
   if (!thread_.joinable() || trouble_ || stopping_) return;
   if (streaming_) {
-    DropTonesEndedBy(written_);
     // The program's clock stands at the end of its last wait, which may lie a little behind
     // the sink's: a tone after a rest then starts late rather than lose its start, and the
     // stream with it, by no more than the lead in all.
+    const bool sounding =
+        !queue_.empty() && Position(queue_.back().start + queue_.back().length) > written_;
     const std::int64_t late = written_ - Position(tone.start);
-    if (queue_.empty() && late > 0) {
+    if (!sounding && late > 0) {
       const std::int64_t shift = std::min(late, kLeadFrames - shifted_);
       anchorFrame_ += shift;
       shifted_ += shift;
@@ -186,7 +187,7 @@ void SoundSink::Run() {
         snd_pcm_pause(Pcm(device_), 0);
       } else {
         snd_pcm_prepare(Pcm(device_));
-        Refill();
+        Restart();
       }
       continue;
     }
@@ -197,10 +198,12 @@ void SoundSink::Run() {
       until = std::max(due, finishing_ ? queueEnd : std::min(queueEnd, due + kAheadFrames));
     }
     if (!WriteUntil(lock, until)) break;
-    DropTonesEndedBy(written_);
-    if (ranDry_) Refill();
-    const bool quiet = written_ - lastToneEnd_ >= kQuietFramesBeforePause;
-    if (queue_.empty() && (finishing_ || quiet)) {
+    DropTonesEndedBy(due - kLeadFrames);
+    const bool allWritten =
+        queue_.empty() || written_ >= Position(queue_.back().start + queue_.back().length);
+    const bool quiet = queue_.empty() && written_ - lastToneEnd_ >= kQuietFramesBeforePause;
+    if ((finishing_ && allWritten) || quiet) {
+      queue_.clear();
       Drain(lock);
       if (finishing_) {
         finishing_ = false;
@@ -228,7 +231,6 @@ void SoundSink::StartStream() {
   written_ = 0;
   lastToneEnd_ = 0;
   shifted_ = 0;
-  ranDry_ = false;
   snd_pcm_prepare(Pcm(device_));
 }
 
@@ -242,16 +244,11 @@ std::int64_t SoundSink::Position(SubTicks time) const {
                              : anchorFrame_ - frames_.FrameAt(anchorTime_ - time);
 }
 
-// The device was emptied (a hold) or ran dry: what it missed meanwhile is past. It gets the lead
-// again, and the tones go on where the clock is.
-void SoundSink::Refill() {
-  ranDry_ = false;
-  const std::int64_t due = Due();
-  if (written_ < due - kLeadFrames) {
-    written_ = due - kLeadFrames;
-  } else {
-    anchorFrame_ += written_ + kLeadFrames - due;
-  }
+// The device is empty: it ran dry, or it was stopped for a hold because it cannot pause. It
+// starts again from what should sound now: what it lost is written again (the tones stay queued
+// until they have sounded), and what the clock has left behind is skipped.
+void SoundSink::Restart() {
+  written_ = Due() - kLeadFrames;
 }
 
 // Writes the stream up to `due` in slices; the lock is held except while samples go to the
@@ -260,13 +257,18 @@ bool SoundSink::WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due)
   while (written_ < due && !stopping_ && !held_) {
     const long count = Render(due);
     lock.unlock();
-    const bool ok = Write(slice_.data(), count);
+    bool ranDry = false;
+    const bool ok = Write(slice_.data(), count, ranDry);
     lock.lock();
     if (!ok) {
       Fail(_("the sound device went away"));
       return false;
     }
-    written_ += count;
+    if (ranDry) {
+      Restart();
+    } else {
+      written_ += count;
+    }
   }
   return true;
 }
@@ -278,22 +280,24 @@ void SoundSink::DropTonesEndedBy(std::int64_t frame) {
   }
 }
 
-// Fills the slice with the stream from `written_` on, at most up to `due`; tones written to their
-// end leave the queue. Returns the number of frames.
+// Fills the slice with the stream from `written_` on, at most up to `due`. Returns the number of
+// frames.
 long SoundSink::Render(std::int64_t due) {
   long count = 0;
   while (count < kSliceFrames && written_ + count < due) {
     const std::int64_t at = written_ + count;
-    DropTonesEndedBy(at);
+    const auto tone = std::find_if(queue_.begin(), queue_.end(), [&](const Tone& t) {
+      return Position(t.start + t.length) > at;
+    });
     int frequency = kSilentFrequency;
     std::int64_t until = due;
-    if (!queue_.empty()) {
-      const std::int64_t start = Position(queue_.front().start);
+    if (tone != queue_.end()) {
+      const std::int64_t start = Position(tone->start);
       if (start > at) {
         until = std::min(until, start);
       } else {
-        frequency = queue_.front().frequency;
-        until = std::min(until, Position(queue_.front().start + queue_.front().length));
+        frequency = tone->frequency;
+        until = std::min(until, Position(tone->start + tone->length));
       }
     }
     const auto length = static_cast<long>(std::min<std::int64_t>(until - at, kSliceFrames - count));
@@ -310,14 +314,18 @@ void SoundSink::Drain(std::unique_lock<std::mutex>& lock) {
   lock.lock();
 }
 
-// An under-run starts the device again at once; the caller then gives it its lead back.
-bool SoundSink::Write(const std::int16_t* samples, long frames) {
+// After an under-run the device is made ready again and the rest is left unwritten: the caller
+// starts the stream again where the clock is.
+bool SoundSink::Write(const std::int16_t* samples, long frames, bool& ranDry) {
   while (frames > 0) {
-    snd_pcm_sframes_t done =
+    const snd_pcm_sframes_t done =
         snd_pcm_writei(Pcm(device_), samples, static_cast<snd_pcm_uframes_t>(frames));
-    if (done == -EPIPE) ranDry_ = true;
-    if (done < 0) done = snd_pcm_recover(Pcm(device_), static_cast<int>(done), 1);
-    if (done < 0) return false;
+    if (done == -EPIPE) {
+      ranDry = true;
+      return snd_pcm_recover(Pcm(device_), static_cast<int>(done), 1) >= 0;
+    }
+    if (done < 0 && snd_pcm_recover(Pcm(device_), static_cast<int>(done), 1) < 0) return false;
+    if (done < 0) continue;
     samples += done;
     frames -= done;
   }

@@ -53,10 +53,10 @@ class SoundSink {
   bool WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due);
   long Render(std::int64_t due);
   void DropTonesEndedBy(std::int64_t frame);
-  void Refill();
+  void Restart();
   void Drain(std::unique_lock<std::mutex>& lock);
   void Fail(std::string trouble);
-  bool Write(const std::int16_t* samples, long frames);
+  bool Write(const std::int16_t* samples, long frames, bool& ranDry);
 
   std::optional<std::string> deviceName_;
   ToneFrames frames_;
@@ -64,7 +64,7 @@ class SoundSink {
   mutable std::mutex mutex_;  // guards what the two threads share
   std::condition_variable changed_;
   std::optional<TickClock> clock_;
-  std::deque<Tone> queue_;  // tones not yet written to their end
+  std::deque<Tone> queue_;  // tones that have not yet sounded to their end
   bool held_ = false;
   bool silenced_ = false;  // the device stands still for a hold
   bool finishing_ = false;
@@ -82,7 +82,6 @@ class SoundSink {
   std::int64_t shifted_ = 0;  // frames the stream was put back for tones queued late
 
   // The sink's thread alone uses these.
-  bool ranDry_ = false;  // the device under-ran and was started again
   SquareWave wave_{kSoundSampleRate};
   std::array<std::int16_t, kSliceFrames> slice_{};
   void* device_ = nullptr;  // snd_pcm_t, kept out of the header
