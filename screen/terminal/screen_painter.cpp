@@ -17,7 +17,9 @@ constexpr short kOutsideBackground = COLOR_BLACK;
 }  // namespace
 
 ScreenPainter::ScreenPainter(Palette palette, bool utf8, bool defaultColors)
-    : palette_(palette), utf8_(utf8), defaultColors_(defaultColors) {}
+    : palette_(palette), utf8_(utf8), defaultColors_(defaultColors) {
+  pairs_.fill(-1);
+}
 
 bool ScreenPainter::Fits() const {
   return LINES >= kRows && COLS >= kColumns;
@@ -31,8 +33,13 @@ int ScreenPainter::PairOf(short foreground, short background) {
     if (background == COLOR_BLACK) background = -1;
     if (foreground == COLOR_WHITE && background == -1) return 0;
   }
-  const int pair = alloc_pair(foreground, background);
-  return pair < 0 ? 0 : pair;
+  // curses searches its pairs on every call; a blink frame asks for the same few again and again.
+  short& known = pairs_[(foreground + 1) * kPairColors + background + 1];
+  if (known < 0) {
+    const int pair = alloc_pair(foreground, background);
+    known = static_cast<short>(pair < 0 ? 0 : pair);
+  }
+  return known;
 }
 
 void ScreenPainter::Show(const ScreenCells& cells, const CursorState& cursor) {

@@ -27,6 +27,9 @@ class ScreenPainter {
   void ShowTooSmall();
   int PairOf(short foreground, short background);
 
+  // Curses colours -1 (the terminal's own) to 15, as foreground and as background.
+  static constexpr int kPairColors = 17;
+
   Palette palette_;
   bool utf8_;
   bool defaultColors_;
@@ -38,4 +41,5 @@ class ScreenPainter {
   bool blinkHidden_ = false;
   bool blinkChanged_ = false;
   int blinkingCells_ = 0;
+  std::array<short, kPairColors * kPairColors> pairs_{};  // pair of each colour pair, -1: not yet
 };
