@@ -24,8 +24,8 @@ struct Adapter {
 
   // Start times of the tones queued behind the one playing, oldest first, in a ring.
   std::array<SubTicks, kMaxWaitingTones> waitingStarts{};
-  int firstWaiting = 0;
-  int waitingCount = 0;
+  unsigned firstWaiting = 0;
+  unsigned waitingCount = 0;
   SubTicks tonesEnd = 0;  // when the last queued tone ends
 
   int emptyPolls = 0;
