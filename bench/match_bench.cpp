@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,26 @@ long PlayOneMatch(SubTicks startTime) {
 
 }  // namespace
 
+struct RoundTime {
+  double wall;  // seconds on the clock
+  double cpu;   // seconds the process ran: what the wall shows on a core of its own
+};
+
 // One round: the same matches every time, each starting at another time of day, so that the
-// clock seeds other dice. Returns the seconds taken and adds the throws.
-double PlayRound(int matches, long& throws) {
-  const auto start = std::chrono::steady_clock::now();
+// clock seeds other dice. Adds the throws.
+RoundTime PlayRound(int matches, long& throws) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   for (int i = 0; i < matches; ++i)
     throws += PlayOneMatch(HeadlessBackend::kNoon + static_cast<SubTicks>(i) * 7919);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count();
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+  return {wall.count(), static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC};
+}
+
+void PrintRange(const char* what, std::vector<double> rates) {
+  std::sort(rates.begin(), rates.end());
+  std::printf("%s %.0f to %.0f, median %.0f\n", what, rates.front(), rates.back(),
+              rates[rates.size() / 2]);
 }
 
 int main(int argc, char** argv) {
@@ -64,18 +77,22 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Rounds, not one long run: on a shared machine the spread says how far to trust a figure.
-  std::vector<double> rates;
+  // Rounds, not one long run: on a shared machine the spread says how far to trust a figure, and
+  // the processor time leaves out the time other programs had the core.
+  std::vector<double> wallRates;
+  std::vector<double> cpuRates;
   long throws = 0;
   for (int round = 0; round < rounds; ++round) {
-    rates.push_back(matches / PlayRound(matches, throws));
-    std::printf("round %d:            %.0f matches per second\n", round + 1, rates.back());
+    const RoundTime time = PlayRound(matches, throws);
+    wallRates.push_back(matches / time.wall);
+    cpuRates.push_back(matches / time.cpu);
+    std::printf("round %d:                %.0f matches per second, %.0f per processor second\n",
+                round + 1, wallRates.back(), cpuRates.back());
   }
-  std::sort(rates.begin(), rates.end());
 
-  std::printf("matches per round:  %d\n", matches);
-  std::printf("matches per second: %.0f to %.0f, median %.0f\n", rates.front(), rates.back(),
-              rates[rates.size() / 2]);
-  std::printf("throws per match:   %.2f\n", static_cast<double>(throws) / matches / rounds);
+  std::printf("matches per round:      %d\n", matches);
+  PrintRange("matches per second:    ", wallRates);
+  PrintRange("per processor second:  ", cpuRates);
+  std::printf("throws per match:       %.2f\n", static_cast<double>(throws) / matches / rounds);
   return 0;
 }

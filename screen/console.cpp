@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
+#include <cstring>
 
 #include "screen/random_generator.h"
 #include "screen/rounding.h"
@@ -24,8 +24,8 @@ struct Adapter {
 
   // Start times of the tones queued behind the one playing, oldest first, in a ring.
   std::array<SubTicks, kMaxWaitingTones> waitingStarts{};
-  int firstWaiting = 0;
-  int waitingCount = 0;
+  unsigned firstWaiting = 0;
+  unsigned waitingCount = 0;
   SubTicks tonesEnd = 0;  // when the last queued tone ends
 
   int emptyPolls = 0;
@@ -282,7 +282,10 @@ double TimerSeconds() {
 }
 
 void Randomize(double seed) {
-  adapter.generator.Seed(std::bit_cast<std::uint64_t>(seed));
+  // The seed's bits as they are (std::bit_cast, which Emscripten's libc++ lacks).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
+  adapter.generator.Seed(bits);
 }
 
 double Random() {

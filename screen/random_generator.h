@@ -19,7 +19,7 @@ class RandomGenerator {
     }
   }
 
-  // Starts from the given state as it is; SplitMix64 output is never all zero, this may be.
+  // Starts from a state as it is given, as the authors' reference outputs do.
   void SetState(const std::array<std::uint64_t, 4>& state) { state_ = state; }
 
   std::uint64_t Next() {

@@ -53,7 +53,7 @@ int Play(const PlayOptions& options) {
   } catch (const TerminalSignal& signal) {
     terminal.Close();
     // Ended as the signal ends a program, so that the shell sees why.
-    signal_watch::RaiseDefault(signal.number, signal.target);
+    signal_watch::RaiseDefault(signal.number);
     return 128 + signal.number;
   } catch (const std::exception& e) {
     terminal.Close();

@@ -1,9 +1,11 @@
 #include "screen/terminal/signal_watch.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
@@ -133,6 +135,18 @@ void RaiseDefault(int signal, Target target) {
   }
   // Still here: the signal stopped the process and it has been continued.
   sigaction(signal, &before, nullptr);
+}
+
+void StartThreadsWithoutSignals(const std::function<void()>& start) {
+  sigset_t watched{};
+  sigemptyset(&watched);
+  for (const int signal : installed)
+    if (std::find(kCrashes.begin(), kCrashes.end(), signal) == kCrashes.end())
+      sigaddset(&watched, signal);
+  sigset_t before{};
+  pthread_sigmask(SIG_BLOCK, &watched, &before);
+  start();
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void SetCollectedErrors(int collectedFd, int errorFd) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 // Signals reach the program through a pipe that the input wait watches as well, so a signal
@@ -25,14 +26,18 @@ int WakeFd();
 int TakeSignal();
 
 // Who a signal is given to: the program alone, or its whole process group, as the terminal
-// driver does with Ctrl-C and Ctrl-Z so that a parent waiting for the game (make, a shell
-// script) stops or ends with it.
+// driver does with Ctrl-Z, so that a parent waiting for the game (make, a shell script) stops
+// with it and the shell comes back.
 enum class Target { Program, ProcessGroup };
 
 // Runs the signal's own default action now (ends, or stops until SIGCONT). Returns when the
 // process was stopped and has been continued, or when the signal does nothing here (SIGTSTP
 // that was ignored at start, or a stop of an orphaned process group).
 void RaiseDefault(int signal, Target target = Target::Program);
+
+// Runs `start` with the watched signals blocked, so that the threads it starts leave them to
+// the main loop: a signal that a thread took would reach the pipe only some time later.
+void StartThreadsWithoutSignals(const std::function<void()>& start);
 
 // While a crash handler runs, the collected error output is written out from this descriptor.
 void SetCollectedErrors(int collectedFd, int errorFd);

@@ -157,7 +157,8 @@ void TerminalBackend::Open() {
   const auto now = Monotonic::now();
   clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
   blinkStart_ = now;
-  sound_.Start(*clock_);
+  // A signal's note must reach the pipe before the main loop goes on (see Suspend).
+  signal_watch::StartThreadsWithoutSignals([&] { sound_.Start(*clock_); });
   FollowSize();
 }
 
@@ -165,8 +166,11 @@ void TerminalBackend::Close() {
   if (!open_) return;
   open_ = false;
   sound_.Stop();
-  curs_set(1);
-  endwin();
+  // Ended while suspended, the terminal is the shell's already.
+  if (!isendwin()) {
+    curs_set(1);
+    endwin();
+  }
   RestoreTitle();
   GiveBackPageSize();
   delscreen(static_cast<SCREEN*>(screen_));
@@ -267,7 +271,9 @@ void TerminalBackend::ReadInput() {
         if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
-        throw TerminalSignal{SIGINT, signal_watch::Target::ProcessGroup};
+        // The game alone: a parent that waits for it (make, a shell script) sees it end by
+        // Ctrl-C and stops as well, without racing the game's end with a signal of its own.
+        throw TerminalSignal{SIGINT};
       case InputEvent::Kind::Suspend:
         Suspend(signal_watch::Target::ProcessGroup);
         break;
@@ -320,6 +326,10 @@ void TerminalBackend::Suspend(signal_watch::Target target) {
   endwin();
   RestoreTitle();
   signal_watch::RaiseDefault(SIGTSTP, target);
+  // Continued only to be ended (the shell's "kill %1" sends SIGCONT after the signal): the
+  // game ends without taking the terminal back, which in the background would stop it again.
+  while (const int signal = signal_watch::TakeSignal())
+    if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw TerminalSignal{signal};
   SetTitle();
   reset_prog_mode();
   const auto resumed = Monotonic::now();

@@ -17,8 +17,6 @@
 // once the terminal is restored.
 struct TerminalSignal {
   int number;
-  // Ctrl-C typed ends the whole process group, as it would outside the game's raw mode.
-  signal_watch::Target target = signal_watch::Target::Program;
 };
 
 // A terminal window's size in character cells.

@@ -390,15 +390,23 @@ TEST(EndToEnd, ClosingTheWindowEndsTheGame) {
   }
 }
 
+// A makefile in a directory of its own whose target `play` runs the game.
+class GameMakefile {
+ public:
+  GameMakefile() {
+    std::ofstream out(directory_.path() + "/Makefile");
+    out << "play:\n\t@" << Game("tmux-256color") << "\n";
+  }
+  std::string Command() const { return "make -s -C " + directory_.path() + " play"; }
+
+ private:
+  TempDirectory directory_;
+};
+
 // Ctrl-Z stops the whole job, as the terminal driver would: a parent that waits for the game
 // (a shell script, make) stops with it and the shell comes back; fg brings the menu back.
 TEST(EndToEnd, CtrlZStopsTheWholeJobAndFgResumesTheScreen) {
-  const TempDirectory directory;
-  const std::string& makefile = directory.path();
-  {
-    std::ofstream out(makefile + "/Makefile");
-    out << "play:\n\t@" << Game("tmux-256color") << "\n";
-  }
+  const GameMakefile makefile;
   struct Case {
     const char* parent;
     std::function<std::string(const std::string&)> launch;
@@ -407,7 +415,7 @@ TEST(EndToEnd, CtrlZStopsTheWholeJobAndFgResumesTheScreen) {
       {"none", [](const std::string& game) { return game; }},
       {"sh -c",
        [](const std::string& game) { return "sh -c '" + game + "; echo parent-goes-on'"; }},
-      {"make", [&](const std::string&) { return "make -s -C " + makefile + " play"; }},
+      {"make", [&](const std::string&) { return makefile.Command(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parent);
@@ -433,6 +441,35 @@ TEST(EndToEnd, CtrlZStopsTheWholeJobAndFgResumesTheScreen) {
     shell.ExpectStatus(0);
     shell.ExpectRestored();
   }
+}
+
+// A suspended game that is sent a signal to end ends at once, and leaves the terminal alone.
+TEST(EndToEnd, SuspendedGameEndsByTheShellsKill) {
+  ShellSession shell;
+  TmuxSession& tmux = shell.tmux();
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  const int pid = shell.GamePid();
+  tmux.SendKeys({"C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+  tmux.SendText("kill %1");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(ShellSession::Ended(pid)) << tmux.Text();
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.Text().find("Kies een mogelijkheid"), std::string::npos) << tmux.Text();
+  shell.ExpectRestored();
+}
+
+// Ctrl-C ends the game, and make sees it end by Ctrl-C.
+TEST(EndToEnd, CtrlCUnderMakeEndsMakeAsAnInterrupt) {
+  const GameMakefile makefile;
+  ShellSession shell(
+      ShellSession::Start{.launch = [&](const std::string&) { return makefile.Command(); }});
+  ASSERT_TRUE(shell.tmux().WaitForImage(MenuShown)) << shell.tmux().Text();
+  shell.tmux().SendKeys({"C-c"});
+  EXPECT_TRUE(shell.tmux().WaitForText("play] Interrupt")) << shell.tmux().Text();
+  EXPECT_EQ(shell.tmux().Text().find("make: *** wait"), std::string::npos) << shell.tmux().Text();
+  shell.ExpectStatus(2);
+  shell.ExpectRestored();
 }
 
 // The window title is the game's only where the terminal can put the old one back.
