@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
+#include <cstring>
 
 #include "screen/random_generator.h"
 #include "screen/rounding.h"
@@ -282,7 +282,10 @@ double TimerSeconds() {
 }
 
 void Randomize(double seed) {
-  adapter.generator.Seed(std::bit_cast<std::uint64_t>(seed));
+  // The seed's bits as they are (std::bit_cast, which Emscripten's libc++ lacks).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
+  adapter.generator.Seed(bits);
 }
 
 double Random() {

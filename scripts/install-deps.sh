@@ -2,12 +2,14 @@
 # Installs the Debian packages that a group of targets needs; does nothing when all are there.
 #   install-deps.sh play        what building and playing the game needs
 #   install-deps.sh play test   and what the tests need as well
+#   install-deps.sh web         the browser build (make web) and its tests in Chromium
 # A new group is one more line in the table below.
 set -eu
 
 declare -A groups=(
   [play]="g++ make cmake ninja-build pkg-config libncurses-dev libasound2-dev gettext"
   [test]="libgtest-dev tmux locales"
+  [web]="cmake ninja-build emscripten console-data python3 chromium nodejs npm"
 )
 
 [ $# -gt 0 ] || set -- play
@@ -23,6 +25,8 @@ done
 
 missing=()
 for p in "${wanted[@]}"; do
+  # Node from elsewhere (NodeSource) brings its own npm, which Debian's npm would fight with.
+  [ "$p" = npm ] && command -v npm >/dev/null 2>&1 && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi

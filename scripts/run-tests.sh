@@ -39,7 +39,7 @@ else
   failed=1
   parts+=("layer check FAILED")
 fi
-run_ctest "sanitizers (no e2e)" "$sanitize" -LE e2e
+run_ctest "sanitizers (no e2e, no web)" "$sanitize" -LE 'e2e|web'
 run_ctest "release" "$release"
 
 summary=$(IFS=';'; echo "${parts[*]}" | sed 's/;/; /g')

@@ -1,0 +1,131 @@
+// The web site's figures, measured in headless Chromium: the site's size, the time from loading
+// to the drawn title, the page's CPU while it waits (at the menu, and on the winner screen with
+// its blinking columns), and the time for a full-screen redraw.
+// Run by `make bench-web`; the site comes from `make web`.
+
+const fs = require("node:fs");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { GamePage, sleep } = require("../tests/web/support/game_page");
+const { readGolden, screenPixels } = require("../tests/web/support/vga_reference");
+
+const kIdleSeconds = 10;
+const kLoads = 5;
+const kRedraws = 500;
+
+function siteSize(siteDir) {
+  let raw = 0;
+  let compressed = 0;
+  const files = [];
+  for (const name of fs.readdirSync(siteDir).sort()) {
+    const data = fs.readFileSync(path.join(siteDir, name));
+    const gzipped = zlib.gzipSync(data, { level: 9 }).length;
+    raw += data.length;
+    compressed += gzipped;
+    files.push(`${name} ${data.length} (${gzipped})`);
+  }
+  return { raw, compressed, files };
+}
+
+// CPU seconds of every process of the browser, from /proc.
+function browserCpuSeconds(rootPid) {
+  const ticks = Number(require("node:child_process").execSync("getconf CLK_TCK"));
+  const children = new Map();
+  for (const pid of fs.readdirSync("/proc").filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      children.set(Number(pid), { parent: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]) });
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  let total = 0;
+  const visit = (pid) => {
+    total += children.get(pid)?.cpu ?? 0;
+    for (const [child, info] of children) if (info.parent === pid) visit(child);
+  };
+  visit(rootPid);
+  return total / ticks;
+}
+
+// The page's main-thread task time and the whole browser's CPU over `seconds` of waiting.
+async function idleCpu(game, page, seconds) {
+  const session = await page.createCDPSession();
+  await session.send("Performance.enable");
+  const taskTime = async () =>
+    (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const pid = game.browser.browser.process().pid;
+  const taskBefore = await taskTime();
+  const cpuBefore = browserCpuSeconds(pid);
+  await sleep(seconds * 1000);
+  const mainThread = ((await taskTime()) - taskBefore) / seconds;
+  const browser = (browserCpuSeconds(pid) - cpuBefore) / seconds;
+  await session.detach();
+  return { mainThread, browser };
+}
+
+const percent = (fraction) => `${(fraction * 100).toFixed(2)} %`;
+
+async function main() {
+  const game = await GamePage.start();
+  try {
+    const size = siteSize(game.site.siteDir);
+    console.log(`site size: ${size.raw} bytes, ${size.compressed} bytes gzip -9 (goal 400 KB, 150 KB)`);
+    console.log(`  files: ${size.files.join(", ")}`);
+
+    const title = screenPixels(readGolden("title_menu_colour"));
+    const loads = [];
+    let page;
+    for (let i = 0; i < kLoads; ++i) {
+      if (page) await page.close();
+      page = await game.open("", { record: true });
+      await game.waitForScreen(page, title, "title");
+      // The title and menu are shown in one go, when the program first waits for a key.
+      const shown = await page.evaluate(() => window.torvelikTestHooks.shown);
+      loads.push(shown[shown.length - 1]);
+    }
+    loads.sort((a, b) => a - b);
+    console.log(`load to drawn title: median ${loads[kLoads >> 1].toFixed(1)} ms, ` +
+                `${loads.map((t) => t.toFixed(0)).join(" ")} ms over ${kLoads} loads (goal 300 ms)`);
+
+    const menu = await idleCpu(game, page, kIdleSeconds);
+    console.log(`waiting at the menu: main thread ${percent(menu.mainThread)} of a core, ` +
+                `whole browser ${percent(menu.browser)} (goal 1 %)`);
+
+    const redraw = await page.evaluate((count) => {
+      const screen = window.torvelikHost.screen;
+      const start = performance.now();
+      for (let i = 0; i < count; ++i) screen.redrawAll();
+      return (performance.now() - start) / count;
+    }, kRedraws);
+    console.log(`full-screen redraw (2000 cells into the canvas): ${redraw.toFixed(3)} ms, mean of ${kRedraws}`);
+
+    const match = await game.open("?speed=100");
+    await game.waitForScreen(match, title, "title");
+    for (const key of ["1", "j", "j"]) await match.keyboard.press(key);
+    const started = Date.now();
+    await game.waitForPixels(match, (pixels) => !pixels.equals(title), "the board");
+    // The winner screen waits for a key with the won columns blinking.
+    await waitForWinner(game, match);
+    console.log(`computer match at ?speed=100: ${((Date.now() - started) / 1000).toFixed(1)} s to the winner`);
+    const blinking = await idleCpu(game, match, kIdleSeconds);
+    console.log(`waiting on the winner screen, columns blinking: main thread ${percent(blinking.mainThread)} ` +
+                `of a core, whole browser ${percent(blinking.browser)} (goal 1 %)`);
+    game.assertClean();
+  } finally {
+    await game.stop();
+  }
+}
+
+async function waitForWinner(game, page) {
+  const { textCells, cellPixels, cutCell } = require("../tests/web/support/vga_reference");
+  const cells = textCells("WINNAAR:", 15, 0);
+  await game.waitForPixels(page, (pixels) =>
+    cells.every((cell, i) => cutCell(pixels, 24, 4 + i).equals(cellPixels(cell))), "the winner line");
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,61 @@
+// The page around the screen: starts the program, passes it keys and clicks, the sound button,
+// and says in words what went wrong when the game cannot run.
+
+(function () {
+  const canvas = document.getElementById("screen");
+  const notice = document.getElementById("notice");
+  const soundButton = document.getElementById("sound");
+
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+  }
+
+  if (typeof WebAssembly !== "object") {
+    say("Deze browser kan geen WebAssembly uitvoeren; TORVELIK speelt in een recente browser.");
+    return;
+  }
+
+  const host = new WebHost(canvas, kVgaFontBase64);
+  window.torvelikHost = host;
+  host.onNotice = say;
+
+  function showSound() {
+    soundButton.textContent = host.speaker.on ? "Geluid aan" : "Geluid uit";
+    soundButton.setAttribute("aria-pressed", String(host.speaker.on));
+  }
+  soundButton.addEventListener("click", () => {
+    host.speaker.start();
+    host.speaker.setOn(!host.speaker.on, true);
+    showSound();
+    canvas.focus();
+  });
+
+  window.addEventListener("keydown", (event) => {
+    if (host.keyboard.translate(event) === null) return;
+    event.preventDefault();
+    host.speaker.start();
+    if (!host.takeRestart()) host.keyboard.handle(event);
+  });
+  canvas.addEventListener("pointerdown", () => {
+    canvas.focus();
+    host.speaker.start();
+    host.takeRestart();
+  });
+  document.addEventListener("visibilitychange", () => {
+    host.setHidden(document.visibilityState === "hidden");
+  });
+  host.setHidden(document.visibilityState === "hidden");
+
+  window.Module = {
+    arguments: [location.search],
+    onAbort: () => say("TORVELIK kon niet starten: een bestand van het spel ontbreekt of is beschadigd."),
+  };
+  const program = document.createElement("script");
+  program.src = "torvelik.js";
+  program.onerror = () => say("TORVELIK kon niet laden: torvelik.js ontbreekt op de server.");
+  document.body.appendChild(program);
+
+  showSound();
+  canvas.focus();
+})();

@@ -1,0 +1,165 @@
+// The VGA text screen on a canvas: 80x25 cells of 9x16 pixels from the 8x16 font, the 16-colour
+// palette, blinking text and the underline cursor. Only changed cells are drawn, and only when
+// the program shows a new screen or a blink phase turns, so a waiting page does no drawing.
+
+const kVgaPalette = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+
+class VgaScreen {
+  static kColumns = 80;
+  static kRows = 25;
+  static kCellWidth = 9;
+  static kCellHeight = 16;
+  static kWidth = 720;
+  static kHeight = 400;
+  // The VGA shows and hides blinking text for 16 frames of 70 Hz, and the cursor for 8.
+  static kBlinkHalfPeriodMs = (16 * 1000) / 70;
+  static kCursorHalfPeriodMs = (8 * 1000) / 70;
+  // The cursor is the bottom two scan lines of its cell.
+  static kCursorFirstLine = 14;
+
+  constructor(canvas, fontBase64) {
+    this.canvas = canvas;
+    this.context = canvas.getContext("2d", { alpha: false });
+    this.image = this.context.createImageData(VgaScreen.kWidth, VgaScreen.kHeight);
+    this.pixels = new Uint32Array(this.image.data.buffer);
+    this.font = Uint8Array.from(atob(fontBase64), (c) => c.charCodeAt(0));
+    // Canvas pixels are RGBA bytes; on little-endian machines that is 0xAABBGGRR.
+    this.colors = kVgaPalette.map(
+      (rgb) => (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16)) >>> 0);
+    this.cells = new Uint8Array(VgaScreen.kColumns * VgaScreen.kRows * 2);
+    this.cursor = { row: 1, column: 1, visible: false };
+    this.blinkingCells = [];
+    this.origin = performance.now();
+    this.textHidden = false;
+    this.cursorHidden = false;
+    this.timer = null;
+    this.paused = false;
+    this.dirty = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+    for (let i = 0; i < this.cells.length; i += 2) this.cells[i + 1] = 0x07;
+    this.pixels.fill(this.colors[0]);
+    this.context.putImageData(this.image, 0, 0);
+  }
+
+  // Takes the program's cells (character, attribute) and cursor, and draws what changed.
+  show(cells, cursor) {
+    this.updatePhases(performance.now());
+    const oldCursor = this.cursor;
+    let blinkChanged = false;
+    for (let i = 0; i < cells.length; i += 2) {
+      if (cells[i] === this.cells[i] && cells[i + 1] === this.cells[i + 1]) continue;
+      if ((cells[i + 1] ^ this.cells[i + 1]) & 0x80) blinkChanged = true;
+      this.cells[i] = cells[i];
+      this.cells[i + 1] = cells[i + 1];
+      this.drawCell(i / 2);
+    }
+    this.cursor = { ...cursor };
+    if (oldCursor.row !== cursor.row || oldCursor.column !== cursor.column ||
+        oldCursor.visible !== cursor.visible) {
+      this.drawCell(this.cellIndex(oldCursor));
+      this.drawCell(this.cellIndex(cursor));
+    }
+    if (blinkChanged) this.findBlinkingCells();
+    this.flush();
+    this.scheduleBlink();
+  }
+
+  // While the page is hidden nobody sees it blink: no timers run.
+  pause(paused) {
+    this.paused = paused;
+    if (paused) {
+      clearTimeout(this.timer);
+      this.timer = null;
+    } else {
+      this.turnPhases();
+    }
+  }
+
+  // Draws every cell again; the time a full redraw takes is one of the benchmarks.
+  redrawAll() {
+    for (let i = 0; i < VgaScreen.kColumns * VgaScreen.kRows; ++i) this.drawCell(i);
+    this.flush();
+  }
+
+  cellIndex(cursor) {
+    return (cursor.row - 1) * VgaScreen.kColumns + (cursor.column - 1);
+  }
+
+  findBlinkingCells() {
+    this.blinkingCells = [];
+    for (let i = 0; i < this.cells.length; i += 2) {
+      if (this.cells[i + 1] & 0x80) this.blinkingCells.push(i / 2);
+    }
+  }
+
+  updatePhases(now) {
+    const elapsed = now - this.origin;
+    const textHidden = Math.floor(elapsed / VgaScreen.kBlinkHalfPeriodMs) % 2 === 1;
+    const cursorHidden = Math.floor(elapsed / VgaScreen.kCursorHalfPeriodMs) % 2 === 1;
+    const changed = { text: textHidden !== this.textHidden, cursor: cursorHidden !== this.cursorHidden };
+    this.textHidden = textHidden;
+    this.cursorHidden = cursorHidden;
+    return changed;
+  }
+
+  turnPhases() {
+    this.timer = null;
+    const changed = this.updatePhases(performance.now());
+    if (changed.text) for (const i of this.blinkingCells) this.drawCell(i);
+    if (changed.cursor && this.cursor.visible) this.drawCell(this.cellIndex(this.cursor));
+    this.flush();
+    this.scheduleBlink();
+  }
+
+  // A timer for the next phase that shows: none when nothing blinks.
+  scheduleBlink() {
+    if (this.paused || this.timer !== null) return;
+    const periods = [];
+    if (this.blinkingCells.length > 0) periods.push(VgaScreen.kBlinkHalfPeriodMs);
+    if (this.cursor.visible) periods.push(VgaScreen.kCursorHalfPeriodMs);
+    if (periods.length === 0) return;
+    const elapsed = performance.now() - this.origin;
+    const next = Math.min(...periods.map((p) => (Math.floor(elapsed / p) + 1) * p));
+    this.timer = setTimeout(() => this.turnPhases(), Math.max(0, next - elapsed));
+  }
+
+  drawCell(index) {
+    const column = index % VgaScreen.kColumns;
+    const row = (index - column) / VgaScreen.kColumns;
+    const code = this.cells[index * 2];
+    const attr = this.cells[index * 2 + 1];
+    const background = this.colors[(attr >> 4) & 0x07];
+    const textOff = (attr & 0x80) !== 0 && this.textHidden;
+    const foreground = textOff ? background : this.colors[attr & 0x0f];
+    // The line-drawing codes carry their eighth column into the ninth, so that lines join.
+    const wide = code >= 0xc0 && code <= 0xdf;
+    const cursorOn = this.cursor.visible && !this.cursorHidden &&
+        index === this.cellIndex(this.cursor);
+    const x0 = column * VgaScreen.kCellWidth;
+    const y0 = row * VgaScreen.kCellHeight;
+    for (let line = 0; line < VgaScreen.kCellHeight; ++line) {
+      let at = (y0 + line) * VgaScreen.kWidth + x0;
+      if (cursorOn && line >= VgaScreen.kCursorFirstLine) {
+        this.pixels.fill(this.colors[attr & 0x0f], at, at + VgaScreen.kCellWidth);
+        continue;
+      }
+      const bits = this.font[code * VgaScreen.kCellHeight + line];
+      for (let bit = 0x80; bit !== 0; bit >>= 1) this.pixels[at++] = bits & bit ? foreground : background;
+      this.pixels[at] = wide && bits & 1 ? foreground : background;
+    }
+    const d = this.dirty;
+    d.left = Math.min(d.left, x0);
+    d.top = Math.min(d.top, y0);
+    d.right = Math.max(d.right, x0 + VgaScreen.kCellWidth);
+    d.bottom = Math.max(d.bottom, y0 + VgaScreen.kCellHeight);
+  }
+
+  flush() {
+    const d = this.dirty;
+    if (d.right < 0) return;
+    this.context.putImageData(this.image, 0, 0, d.left, d.top, d.right - d.left, d.bottom - d.top);
+    this.dirty = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+  }
+}

@@ -1,0 +1,107 @@
+#include "screen/web/web_backend.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+
+#include "screen/cp437.h"
+
+extern "C" {
+void torvelik_open(bool monochrome, bool mute, const std::uint32_t* unicodeOfCode);
+double torvelik_now_ms();
+void torvelik_wait(double untilMs, bool forKey);
+void torvelik_wait_for_restart();
+int torvelik_take_key();
+bool torvelik_has_key();
+void torvelik_present(const Cell* cells, int row, int column, bool visible);
+void torvelik_tone(int frequency, double startMs, double lengthMs, double start, double length);
+void torvelik_notice(const char* text);
+}
+
+namespace {
+
+// The PC timer: 1193180 Hz divided by 65536 for a tick, by 2048 for a sub-tick.
+constexpr double kSubTicksPerMs = 1193180.0 / 2048 / 1000;
+// Far more than a key drain reads, far fewer than a polling loop reads in a clock tick.
+constexpr int kEmptyReadsOfAPollingLoop = 64;
+constexpr double kWaitForever = -1;
+constexpr int kExtendedKey = 0x100;
+constexpr int kNoKey = -1;
+
+SubTicks SubTicksSinceMidnight() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  return static_cast<SubTicks>(seconds * 1000 * kSubTicksPerMs);
+}
+
+}  // namespace
+
+void WebBackend::Open() {
+  std::array<std::uint32_t, 256> unicodeOfCode{};
+  for (int code = 0; code < 256; ++code)
+    unicodeOfCode[code] = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+  torvelik_open(settings_.monochrome, settings_.mute, unicodeOfCode.data());
+  startMs_ = torvelik_now_ms();
+  startSubTicks_ = SubTicksSinceMidnight();
+  emptyReads_ = 0;
+}
+
+void WebBackend::Close() {}
+
+SubTicks WebBackend::Now() {
+  const double elapsed = torvelik_now_ms() - startMs_;
+  if (elapsed <= 0) return startSubTicks_;
+  return startSubTicks_ + static_cast<SubTicks>(elapsed * settings_.speed * kSubTicksPerMs);
+}
+
+double WebBackend::TimeOf(SubTicks when) const {
+  if (when <= startSubTicks_) return startMs_;
+  // Rounded up a little, so that Now() at that moment has reached `when`.
+  return startMs_ +
+         static_cast<double>(when - startSubTicks_) / (settings_.speed * kSubTicksPerMs) + 1e-3;
+}
+
+void WebBackend::WaitUntil(SubTicks when) {
+  emptyReads_ = 0;
+  while (Now() < when) torvelik_wait(TimeOf(when), false);
+}
+
+void WebBackend::Idle() {
+  emptyReads_ = 0;
+  if (!torvelik_has_key()) torvelik_wait(kWaitForever, true);
+}
+
+std::optional<Key> WebBackend::NextKey() {
+  const int key = torvelik_take_key();
+  if (key == kNoKey) {
+    // At high speeds the clock moves on between two polls, so the console never sees the same
+    // instant twice and never idles; a long run of empty reads is a polling loop all the same.
+    if (++emptyReads_ >= kEmptyReadsOfAPollingLoop) Idle();
+    return std::nullopt;
+  }
+  emptyReads_ = 0;
+  if (key >= kExtendedKey) return Key::Extended(static_cast<std::uint8_t>(key - kExtendedKey));
+  return Key::Char(static_cast<std::uint8_t>(key));
+}
+
+void WebBackend::Present(const ScreenCells& cells, const CursorState& cursor) {
+  torvelik_present(cells.data(), cursor.row, cursor.column, cursor.visible);
+}
+
+void WebBackend::SoundTone(const Tone& tone) {
+  const double startMs = TimeOf(tone.start);
+  const double lengthMs = TimeOf(tone.start + tone.length) - startMs;
+  torvelik_tone(tone.frequency, startMs, lengthMs, static_cast<double>(tone.start),
+                static_cast<double>(tone.length));
+}
+
+void WebBackend::WaitForRestart() {
+  torvelik_wait_for_restart();
+}
+
+void WebBackend::ShowNotice(const char* text) {
+  torvelik_notice(text);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "screen/backend.h"
+
+// Plays the console in a web page: a canvas for the screen, keydown events for the keyboard,
+// Web Audio for the speaker and performance.now() for the clock. The page's part is in the
+// JavaScript beside this file; waiting hands the browser its turn (Asyncify).
+class WebBackend : public Backend {
+ public:
+  struct Settings {
+    bool monochrome = false;
+    int speed = 1;  // the clock runs this many times as fast
+    bool mute = false;
+  };
+
+  explicit WebBackend(Settings settings) : settings_(settings) {}
+
+  void Open() override;
+  void Close() override;
+  bool HasColor() const override { return !settings_.monochrome; }
+  SubTicks Now() override;
+  void WaitUntil(SubTicks when) override;
+  void Idle() override;
+  std::optional<Key> NextKey() override;
+  void Present(const ScreenCells& cells, const CursorState& cursor) override;
+  void SoundTone(const Tone& tone) override;
+  // Tones are in the audio clock's hands once scheduled; nothing is left to wait for.
+  void FinishTones() override {}
+
+  // After the program's end: returns on the next key or click on the screen.
+  static void WaitForRestart();
+  // One line under the screen, for the player to read.
+  static void ShowNotice(const char* text);
+
+ private:
+  // Milliseconds on the page's game clock at which Now() reaches `when`.
+  double TimeOf(SubTicks when) const;
+
+  Settings settings_;
+  double startMs_ = 0;
+  SubTicks startSubTicks_ = 0;
+  int emptyReads_ = 0;
+};

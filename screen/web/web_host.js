@@ -1,0 +1,114 @@
+// The machine the web back end runs on: clock, screen, keyboard and speaker of one page, and
+// the waits through which the program hands the browser its turn.
+
+// Milliseconds since the page started, standing still while the page is hidden.
+class GameClock {
+  constructor() {
+    this.heldTotal = 0;
+    this.heldSince = null;
+  }
+
+  now() {
+    return (this.heldSince ?? performance.now()) - this.heldTotal;
+  }
+
+  hold(held) {
+    if (held && this.heldSince === null) {
+      this.heldSince = performance.now();
+    } else if (!held && this.heldSince !== null) {
+      this.heldTotal += performance.now() - this.heldSince;
+      this.heldSince = null;
+    }
+  }
+}
+
+class WebHost {
+  // Below this a timer would wait longer than asked (browsers round nested timers up to 4 ms);
+  // the rest of such a wait passes in message turns instead.
+  static kShortestTimerMs = 4;
+
+  constructor(canvas, fontBase64) {
+    this.clock = new GameClock();
+    this.screen = new VgaScreen(canvas, fontBase64);
+    this.keyboard = new PcKeyboard();
+    this.speaker = new PcSpeaker();
+    this.pending = null;
+    this.restart = null;
+    this.timer = null;
+    this.hidden = false;
+    this.channel = new MessageChannel();
+    this.channel.port1.onmessage = () => this.check();
+    this.keyboard.onKey = () => this.check();
+    this.onNotice = () => {};
+  }
+
+  open(monochrome, mute, unicodeOfCode) {
+    this.keyboard.setCharacterTable(unicodeOfCode);
+    if (mute) this.speaker.setOn(false, false);
+  }
+
+  // Resolves `wake` once the game clock reaches `untilMs` (never when it is negative) or, with
+  // `forKey`, once a key is buffered.
+  wait(untilMs, forKey, wake) {
+    this.pending = { untilMs, forKey, wake };
+    this.channel.port2.postMessage(null);
+  }
+
+  // After the program's end: resolves `wake` on the next key or click.
+  waitForRestart(wake) {
+    this.restart = wake;
+  }
+
+  // A key or click that may start the program again; returns whether it did.
+  takeRestart() {
+    if (this.restart === null) return false;
+    const wake = this.restart;
+    this.restart = null;
+    this.keyboard.keys = [];
+    wake();
+    return true;
+  }
+
+  check() {
+    const pending = this.pending;
+    if (pending === null) return;
+    clearTimeout(this.timer);
+    this.timer = null;
+    const keyCame = pending.forKey && this.keyboard.hasKey();
+    const timeCame = pending.untilMs >= 0 && this.clock.now() >= pending.untilMs;
+    if (keyCame || timeCame) {
+      this.pending = null;
+      pending.wake();
+      return;
+    }
+    if (this.hidden || pending.untilMs < 0) return;
+    const left = pending.untilMs - this.clock.now();
+    if (left < WebHost.kShortestTimerMs) {
+      this.channel.port2.postMessage(null);
+    } else {
+      this.timer = setTimeout(() => this.check(), left);
+    }
+  }
+
+  setHidden(hidden) {
+    if (hidden === this.hidden) return;
+    this.hidden = hidden;
+    this.clock.hold(hidden);
+    this.speaker.hold(hidden);
+    this.screen.pause(hidden);
+    this.check();
+  }
+
+  present(cells, cursor) {
+    this.screen.show(cells, cursor);
+    const hooks = window.torvelikTestHooks;
+    if (hooks && hooks.shown) hooks.shown.push(performance.now());
+  }
+
+  // A tone at game clock time `startMs`; `start` and `length` are its sub-ticks.
+  tone(frequency, startMs, lengthMs, start, length) {
+    const scheduled = this.speaker.play(frequency, startMs - this.clock.now(), lengthMs);
+    const hooks = window.torvelikTestHooks;
+    if (hooks && hooks.tones) hooks.tones.push({ frequency, start, length, scheduled });
+  }
+}

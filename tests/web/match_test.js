@@ -1,0 +1,120 @@
+// A computer-against-computer match at ?speed=100 from the menu to the winner and back; blinking
+// won columns; the hold while the page is hidden; the program's end and its new start.
+
+const { describe, it, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { GamePage, sleep, canvasPixels } = require("./support/game_page");
+const {
+  kRows, kColumns, readGolden, screenPixels, textCells, cellPixels, cutCell,
+} = require("./support/vga_reference");
+
+const kWhite = 15;
+const kBlack = 0;
+
+function showsText(pixels, row, column, text, fg, bg) {
+  return textCells(text, fg, bg).every((cell, i) => cutCell(pixels, row, column + i).equals(cellPixels(cell)));
+}
+
+function showsWinnerLine(pixels) {
+  return showsText(pixels, 24, 4, "WINNAAR:  ", kWhite, kBlack) &&
+      showsText(pixels, 24, 15, "  COMPUTER  (Druk op een toets)", kWhite, kBlack);
+}
+
+// Hides or shows the page as a switch of tabs does.
+async function setVisibility(page, state) {
+  await page.evaluate((state) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => state === "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, state);
+}
+
+// Cells whose pixels differ between any two of the screens.
+function changingCells(screens) {
+  const cells = [];
+  for (let row = 1; row <= kRows; ++row) {
+    for (let column = 1; column <= kColumns; ++column) {
+      const first = cutCell(screens[0], row, column);
+      const images = screens.map((s) => cutCell(s, row, column));
+      if (images.some((image) => !image.equals(first))) cells.push({ row, column, images });
+    }
+  }
+  return cells;
+}
+
+describe("computer against computer at speed 100", () => {
+  let game;
+  before(async () => { game = await GamePage.start(); });
+  after(async () => {
+    game.assertClean();
+    await game.stop();
+  });
+
+  it("plays to the winner, blinks the won columns, and a key returns to the menu", async () => {
+    const page = await game.open("?speed=100");
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+
+    const winner = await game.waitForPixels(page, showsWinnerLine, "the winner line");
+
+    // Blinking text shows and hides for 16 frames of 70 Hz each; a second sees both phases.
+    const screens = [winner];
+    for (let i = 0; i < 20; ++i) {
+      await sleep(50);
+      screens.push(await canvasPixels(page));
+    }
+    const blinking = changingCells(screens);
+    // The winner won at least three columns of 21 rows.
+    assert.ok(blinking.length >= 63, `${blinking.length} cells blink`);
+    const glyphs = [
+      cellPixels({ code: 0xb0, fg: 14, bg: 0, blink: true }),  // player 1: yellow ░
+      cellPixels({ code: 0xdb, fg: 4, bg: 0, blink: true }),  // player 2: red █
+    ];
+    const dark = cellPixels({ code: 0x20, fg: 0, bg: 0, blink: false });
+    const shown = glyphs.find((glyph) => blinking[0].images.some((image) => image.equals(glyph)));
+    assert.ok(shown, "the blinking cell shows neither player's block");
+    for (const { row, column, images } of blinking) {
+      assert.ok(row <= 21, `cell ${row},${column} blinks`);
+      assert.ok(images.every((image) => image.equals(shown) || image.equals(dark)), `cell ${row},${column}`);
+      assert.ok(images.some((image) => image.equals(dark)), `cell ${row},${column} never goes dark`);
+    }
+
+    await page.keyboard.press("x");
+    await game.waitForScreen(page, title, "title after the match");
+  });
+
+  it("stands still while the page is hidden and goes on where it stopped", async () => {
+    const page = await game.open("?speed=100");
+    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    await sleep(300);
+
+    await setVisibility(page, "hidden");
+    const clockBefore = await page.evaluate(() => torvelikHost.clock.now());
+    const screenBefore = await canvasPixels(page);
+    await sleep(1000);
+    assert.equal(await page.evaluate(() => torvelikHost.clock.now()), clockBefore);
+    assert.ok((await canvasPixels(page)).equals(screenBefore), "the match went on while hidden");
+
+    await setVisibility(page, "visible");
+    await game.waitForPixels(page, (pixels) => !pixels.equals(screenBefore), "the match going on");
+    assert.ok(await page.evaluate(() => torvelikHost.clock.now()) > clockBefore);
+    await game.waitForPixels(page, showsWinnerLine, "the winner line");
+  });
+
+  it("9 ends the program with a blank screen; a click starts it again from the title", async () => {
+    const page = await game.open();
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    await page.keyboard.press("9");
+    const blank = screenPixels(Array(kRows * kColumns).fill({ code: 0x20, fg: 7, bg: 0, blink: false }));
+    await game.waitForScreen(page, blank, "the blank screen of the end");
+    await page.click("#screen");
+    await game.waitForScreen(page, title, "title after the end");
+    await page.keyboard.press("9");
+    await game.waitForScreen(page, blank, "the end once more");
+    await page.keyboard.press("Enter");
+    await game.waitForScreen(page, title, "title after a key");
+  });
+});
