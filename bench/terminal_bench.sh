@@ -3,7 +3,8 @@
 # and xterm-256color):
 # - CPU and wake-ups per second in every state in which the game waits for the player: the menu,
 #   an instructions page, the set-up question, the name field, the column prompt, the quit
-#   dialog, and the winner display (63 blinking cells);
+#   dialog, and the winner display (63 blinking cells), next to a program that only wakes up at
+#   the blink rate;
 # - time from start to the drawn menu, bytes for the title screen with its menu, bytes for one
 #   typed letter of a name, bytes per blink frame (22 blinking cells), and with strace the writes
 #   and bytes per blink frame of the winner display;
@@ -21,7 +22,8 @@ seconds=${SECONDS_PER_STATE:-10}
 game=$build/torvelik
 blink=$build/torvelik_blink_screen
 match=$build/torvelik_terminal_match
-for program in "$game" "$blink" "$match"; do
+floor=$build/torvelik_wake_floor
+for program in "$game" "$blink" "$match" "$floor"; do
   [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 command -v strace >/dev/null || { echo "strace is needed to count writes" >&2; exit 1; }
@@ -194,6 +196,13 @@ for term in "${terms[@]}"; do
   echo "  bytes per blink frame:         ${blink_frame} (22 blinking cells)"
   echo "  per winner display frame:      ${traced} (strace; bytes depend on the won columns)"
 done
+
+"$floor" &
+pid=$!
+echo "A program that only wakes up at the blink rate"
+measure "bare timed wait"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
 
 echo "Computer against computer, TERM=${terms[0]}"
 for speed in 10 100; do
