@@ -24,6 +24,7 @@
     soundButton.textContent = host.speaker.on ? "Geluid aan" : "Geluid uit";
     soundButton.setAttribute("aria-pressed", String(host.speaker.on));
   }
+  host.onSound = showSound;
   soundButton.addEventListener("click", () => {
     host.speaker.start();
     host.speaker.setOn(!host.speaker.on, true);
@@ -47,9 +48,18 @@
   });
   host.setHidden(document.visibilityState === "hidden");
 
+  // A program file that fails to load or compile ends in an abort or, for a failed download
+  // of torvelik.wasm, in a rejected promise that nobody catches.
+  let running = false;
+  function failed() {
+    say(running ? "TORVELIK liep vast; laad de pagina opnieuw om verder te spelen."
+                : "TORVELIK kon niet starten: een bestand van het spel ontbreekt of is beschadigd.");
+  }
+  window.addEventListener("unhandledrejection", failed);
   window.Module = {
     arguments: [location.search],
-    onAbort: () => say("TORVELIK kon niet starten: een bestand van het spel ontbreekt of is beschadigd."),
+    onRuntimeInitialized: () => { running = true; },
+    onAbort: failed,
   };
   const program = document.createElement("script");
   program.src = "torvelik.js";

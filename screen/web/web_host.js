@@ -40,11 +40,15 @@ class WebHost {
     this.channel.port1.onmessage = () => this.check();
     this.keyboard.onKey = () => this.check();
     this.onNotice = () => {};
+    this.onSound = () => {};
   }
 
   open(monochrome, mute, unicodeOfCode) {
     this.keyboard.setCharacterTable(unicodeOfCode);
-    if (mute) this.speaker.setOn(false, false);
+    if (mute) {
+      this.speaker.setOn(false, false);
+      this.onSound();
+    }
   }
 
   // Resolves `wake` once the game clock reaches `untilMs` (never when it is negative) or, with

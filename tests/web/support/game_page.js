@@ -25,11 +25,13 @@ class GamePage {
   }
 
   // A fresh page at `query`. With `record`, the page notes every tone it is given and the time
-  // of every screen it is shown, in window.torvelikTestHooks.
-  async open(query = "", { record = false } = {}) {
+  // of every screen it is shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
+  async open(query = "", { record = false, beforeLoad = async () => {} } = {}) {
     const opened = await openPage(this.browser.browser, this.site.origin, query, {
-      beforeLoad: (page) =>
-        record && page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; }),
+      beforeLoad: async (page) => {
+        if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
+        await beforeLoad(page);
+      },
     });
     this.pages.push(opened);
     return opened.page;

@@ -1,0 +1,63 @@
+// What the page says when the game cannot run, and what it asks of the server.
+
+const { describe, it, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { GamePage } = require("./support/game_page");
+const { readGolden, screenPixels } = require("./support/vga_reference");
+
+// The line under the screen, once the page has shown it.
+async function noticeText(page) {
+  await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 30000 });
+  return page.$eval("#notice", (e) => e.textContent);
+}
+
+describe("page", () => {
+  let game;
+  before(async () => { game = await GamePage.start(); });
+  after(async () => { await game.stop(); });
+
+  it("asks only for the site's own files", async () => {
+    const page = await game.open();
+    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    const paths = game.pages.at(-1).requests.map((url) => new URL(url).pathname);
+    assert.deepEqual([...new Set(paths)].sort(),
+                     ["/", "/favicon.svg", "/torvelik.js", "/torvelik.wasm", "/torvelik_page.js"]);
+    game.assertClean();
+  });
+
+  it("says so in words when the browser has no WebAssembly", async () => {
+    const page = await game.open("", { beforeLoad: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) });
+    assert.match(await noticeText(page), /geen WebAssembly/);
+  });
+
+  it("says so in words when a file of the game fails to load", async () => {
+    for (const file of ["torvelik.wasm", "torvelik.js"]) {
+      const page = await game.open("", {
+        beforeLoad: async (p) => {
+          await p.setRequestInterception(true);
+          p.on("request", (request) => (request.url().endsWith(`/${file}`) ? request.abort() : request.continue()));
+        },
+      });
+      assert.match(await noticeText(page), /TORVELIK kon niet/, file);
+    }
+  });
+
+  it("remembers the sound button between visits; ?mute silences one visit only", async () => {
+    const page = await game.open();
+    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    const button = () => page.$eval("#sound", (e) => [e.textContent, e.getAttribute("aria-pressed")]);
+    assert.deepEqual(await button(), ["Geluid aan", "true"]);
+    await page.click("#sound");
+    assert.deepEqual(await button(), ["Geluid uit", "false"]);
+    await page.reload();
+    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    assert.deepEqual(await button(), ["Geluid uit", "false"]);
+    await page.click("#sound");
+    await page.goto(`${game.site.origin}/?mute`);
+    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    assert.deepEqual(await button(), ["Geluid uit", "false"]);
+    await page.goto(`${game.site.origin}/`);
+    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    assert.deepEqual(await button(), ["Geluid aan", "true"]);
+  });
+});
