@@ -70,9 +70,10 @@ uninstall: build
 	DESTDIR="$(DESTDIR)" ./scripts/uninstall.sh $(BUILD_DIR) "$(PREFIX)"
 
 bench: test-deps build
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik_bench torvelik_blink_screen
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik_bench torvelik_blink_screen torvelik_escape_bench torvelik_sound_bench
 	./bench/run.sh $(BUILD_DIR)
 	./bench/terminal_bench.sh $(BUILD_DIR)
+	./bench/input_bench.sh $(BUILD_DIR)
 	./$(BUILD_DIR)/bench/torvelik_sound_bench
 	./bench/sound_menu_bench.sh $(BUILD_DIR)
 	$(MAKE) bench-web

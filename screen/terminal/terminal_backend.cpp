@@ -22,22 +22,14 @@ namespace {
 constexpr std::size_t kKeyBufferSize = 15;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
-// A lone Escape must arrive at once; a user's own ESCDELAY is kept.
-constexpr int kEscapeDelayMilliseconds = 25;
+// Mouse reporting in all its forms off, in case an earlier program left it on: the game takes
+// no mouse input, and reports would only arrive as bytes to discard.
+constexpr char kMouseReportingOff[] =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";
 
 constexpr char kTitle[] = "TORVELIK";
 // xterm's window operation that takes the title pushed before off the stack.
 constexpr char kPopTitle[] = "\x1b[23;2t";
-
-class CursesKeys : public CursesInputSource {
- public:
-  std::optional<CursesInput> Read() override {
-    wint_t ch = 0;
-    const int kind = get_wch(&ch);
-    if (kind == ERR) return std::nullopt;
-    return CursesInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
-  }
-};
 
 // A terminfo string, or empty when the terminal has none.
 std::string Capability(const char* name) {
@@ -139,12 +131,15 @@ void TerminalBackend::Open() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
   // Keys waiting never cut a frame short: they are read between frames.
   typeahead(-1);
   SendFramesWhole();
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMilliseconds);
+  // Keypad transmit mode, in which the keys send what the terminal description says; after
+  // the endwin above, which leaves it. The program reads and decodes the bytes itself; curses
+  // never reads input.
+  keypad(stdscr, TRUE);
+  input_.emplace(STDIN_FILENO, TerminalKeySettings(Utf8Locale()));
+  if (!Capability("kmous").empty() || !Capability("XM").empty()) WriteOut(kMouseReportingOff);
 
   Palette palette = Palette::Monochrome;
   color_ = !settings_.monochrome && has_colors();
@@ -252,6 +247,7 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
       const auto deadline = clock_->TimeOf(*until);
       if (!wake || deadline < *wake) wake = deadline;
     }
+    if (const auto escape = input_->Deadline(); escape && (!wake || *escape < *wake)) wake = escape;
     timespec left{};
     if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
@@ -262,13 +258,16 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
 }
 
 void TerminalBackend::ReadInput() {
-  CursesKeys source;
+  const auto now = Monotonic::now();
+  // The terminal went away without a hangup signal reaching the program (nohup, say).
+  if (!input_->ReadAvailable(now)) throw TerminalSignal{SIGHUP};
   while (true) {
-    const InputEvent event = decoder_.Next(source);
+    const InputEvent event = input_->Next(now);
     switch (event.kind) {
       case InputEvent::Kind::Nothing:
         return;
       case InputEvent::Kind::Key:
+        // A full buffer loses the key at once, so a flood of input costs only its reading.
         if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
@@ -277,9 +276,6 @@ void TerminalBackend::ReadInput() {
         throw TerminalSignal{SIGINT};
       case InputEvent::Kind::Suspend:
         Suspend(signal_watch::Target::ProcessGroup);
-        break;
-      case InputEvent::Kind::Resize:
-        Resized();
         break;
     }
   }
@@ -303,12 +299,8 @@ void TerminalBackend::HandleSignal(int signal) {
   }
 }
 
-// curses answers with a KEY_RESIZE in the input when the size has really changed.
 void TerminalBackend::Resize() {
   if (const auto size = WindowSize()) resizeterm(size->height, size->width);
-}
-
-void TerminalBackend::Resized() {
   FollowSize();
   painter_->Repaint();
 }
@@ -344,7 +336,6 @@ void TerminalBackend::Suspend(signal_watch::Target target) {
   clock_->Release(resumed);
   sound_.Hold(false, resumed);
   Resize();
-  Resized();
 }
 
 void TerminalBackend::UpdateBlink(Monotonic::time_point now) {

@@ -7,10 +7,10 @@
 
 #include "screen/backend.h"
 #include "screen/terminal/error_capture.h"
-#include "screen/terminal/key_decoder.h"
 #include "screen/terminal/screen_painter.h"
 #include "screen/terminal/signal_watch.h"
 #include "screen/terminal/sound_sink.h"
+#include "screen/terminal/terminal_input.h"
 #include "screen/terminal/tick_clock.h"
 
 // Thrown out of the game when a signal or Ctrl-C ends it; main gives the signal its course
@@ -62,7 +62,6 @@ class TerminalBackend : public Backend {
   void ReadInput();
   void HandleSignal(int signal);
   void Resize();
-  void Resized();
   void Suspend(signal_watch::Target target);
   void FollowSize();
   void UpdateBlink(Monotonic::time_point now);
@@ -87,7 +86,7 @@ class TerminalBackend : public Backend {
   std::optional<TickClock> clock_;
   SoundSink sound_;
   ErrorCapture errors_;
-  KeyDecoder decoder_;
+  std::optional<TerminalInput> input_;
   std::deque<Key> keys_;
   Monotonic::time_point blinkStart_{};
   void* screen_ = nullptr;  // curses SCREEN

@@ -40,6 +40,8 @@ class TmuxSession {
   // tmux's send-keys: key names such as "Up", "F1", "C-c", "Enter"; `literal` sends text as is.
   void SendKeys(const std::vector<std::string>& keys);
   void SendText(const std::string& text);
+  // Bytes as they are, whether or not they make characters or keys (tmux's send-keys -H).
+  void SendBytes(const std::string& bytes);
   void Resize(int width, int height);
   // Appends everything the pane's program writes to the terminal to the file at `path`.
   void PipeOutput(const std::string& path);

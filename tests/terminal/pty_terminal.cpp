@@ -23,8 +23,6 @@ PtyTerminal::PtyTerminal(const char* term, int rows, int columns) {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  nodelay(stdscr, TRUE);
-  set_escdelay(25);
   refresh();
   TakeOutput();
 }
@@ -44,6 +42,19 @@ PtyTerminal::~PtyTerminal() {
 void PtyTerminal::Type(const std::string& bytes) {
   if (write(master_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()))
     WaitUntilReadable(bytes.size());
+}
+
+void PtyTerminal::Send(const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void PtyTerminal::Hangup() {
+  close(master_);
+  master_ = -1;
 }
 
 // The pseudo-terminal passes bytes on asynchronously; wait for them, but not forever.
@@ -73,11 +84,4 @@ void PtyTerminal::Resize(int rows, int columns) {
   winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
   ioctl(master_, TIOCSWINSZ, &size);
   resizeterm(rows, columns);
-}
-
-std::optional<CursesInput> PtyTerminal::Read() {
-  wint_t ch = 0;
-  const int kind = get_wch(&ch);
-  if (kind == ERR) return std::nullopt;
-  return CursesInput{kind == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
 }

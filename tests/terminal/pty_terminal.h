@@ -3,17 +3,14 @@
 #include <ncurses.h>
 
 #include <cstdio>
-#include <optional>
 #include <string>
-
-#include "screen/terminal/key_decoder.h"
 
 // curses on a pseudo-terminal whose other end the test holds: it types the bytes a terminal
 // would send and reads what curses sends back. Runs in a UTF-8 locale.
-class PtyTerminal : public CursesInputSource {
+class PtyTerminal {
  public:
   explicit PtyTerminal(const char* term, int rows = 25, int columns = 80);
-  ~PtyTerminal() override;
+  ~PtyTerminal();
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
@@ -21,12 +18,17 @@ class PtyTerminal : public CursesInputSource {
 
   // The bytes arrive as one burst, as a terminal sends a key's sequence.
   void Type(const std::string& bytes);
+  // The bytes are written as the program reads them, however long that takes.
+  void Send(const std::string& bytes);
+  // The terminal goes away, as a closed window.
+  void Hangup();
   // Everything curses has sent since the last call.
   std::string TakeOutput();
   // The window changes size, as a terminal window being dragged.
   void Resize(int rows, int columns);
 
-  std::optional<CursesInput> Read() override;
+  // The program's end of the terminal, to read typed bytes from.
+  int ProgramFd() const { return slave_; }
 
  private:
   void WaitUntilReadable(std::size_t count);
