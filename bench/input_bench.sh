@@ -15,8 +15,8 @@ for program in "$game" "$escape_bench"; do
   [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 
-echo "default escape delay: $("$escape_bench" "$game" 40)"
-echo "ESCDELAY=25:          $("$escape_bench" "$game" 40 ESCDELAY=25)"
+echo "default escape delay: $("$escape_bench" "$game" 60)"
+echo "ESCDELAY=25:          $("$escape_bench" "$game" 60 ESCDELAY=25)"
 
 runs=0
 socket=
