@@ -15,12 +15,14 @@ for program in "$game" "$escape_bench"; do
   [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 
-echo "default escape delay: $("$escape_bench" "$game" 40)"
-echo "ESCDELAY=25:          $("$escape_bench" "$game" 40 ESCDELAY=25)"
+echo "default escape delay: $("$escape_bench" "$game" 60)"
+echo "ESCDELAY=25:          $("$escape_bench" "$game" 60 ESCDELAY=25)"
 
-socket=torvelik-input-bench-$$
+runs=0
+socket=
 work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+stop_server() { [ -z "$socket" ] || tmux -L "$socket" kill-server 2>/dev/null || true; }
+trap 'stop_server; rm -rf "$work"' EXIT
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 now_ns() { date +%s%N; }
 head -c 1000000 /dev/zero | tr '\0' 'x' > "$work/paste"
@@ -48,8 +50,11 @@ paste_then() {
   echo $((($(now_ns) - start) / 1000000))
 }
 
+# Each game has a tmux server of its own.
 start_game() {
-  tmx kill-server 2>/dev/null || true
+  stop_server
+  runs=$((runs + 1))
+  socket=torvelik-input-bench-$$-$runs
   tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 "env TERM=tmux-256color $game"
   wait_for "Kies een mogelijkheid"
   sleep 0.5
