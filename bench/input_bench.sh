@@ -18,13 +18,7 @@ done
 echo "default escape delay: $("$escape_bench" "$game" 60)"
 echo "ESCDELAY=25:          $("$escape_bench" "$game" 60 ESCDELAY=25)"
 
-runs=0
-socket=
-work=$(mktemp -d)
-stop_server() { [ -z "$socket" ] || tmux -L "$socket" kill-server 2>/dev/null || true; }
-trap 'stop_server; rm -rf "$work"' EXIT
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-now_ns() { date +%s%N; }
+source "$(dirname "$0")/tmux_bench.sh"
 head -c 1000000 /dev/zero | tr '\0' 'x' > "$work/paste"
 
 wait_for() {

@@ -28,13 +28,7 @@ for program in "$game" "$blink" "$match" "$floor"; do
 done
 command -v strace >/dev/null || { echo "strace is needed to count writes" >&2; exit 1; }
 
-runs=0
-socket=
-work=$(mktemp -d)
-stop_server() { [ -z "$socket" ] || tmux -L "$socket" kill-server 2>/dev/null || true; }
-trap 'stop_server; rm -rf "$work"' EXIT
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
-now_ns() { date +%s%N; }
+source "$(dirname "$0")/tmux_bench.sh"
 # Blinking cells change 70/16 times a second.
 frames_per_second=4.375
 
