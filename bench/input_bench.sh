@@ -21,9 +21,10 @@ echo "ESCDELAY=25:          $("$escape_bench" "$game" 60 ESCDELAY=25)"
 runs=0
 socket=
 work=$(mktemp -d)
-stop_server() { [ -z "$socket" ] || tmux -L "$socket" kill-server 2>/dev/null || true; }
+stop_server() { [ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true; }
+# tmux leaves its socket behind when the server ends; the sockets live in the work directory.
 trap 'stop_server; rm -rf "$work"' EXIT
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+tmx() { tmux -S "$socket" -f /dev/null "$@"; }
 now_ns() { date +%s%N; }
 head -c 1000000 /dev/zero | tr '\0' 'x' > "$work/paste"
 
@@ -54,7 +55,7 @@ paste_then() {
 start_game() {
   stop_server
   runs=$((runs + 1))
-  socket=torvelik-input-bench-$$-$runs
+  socket=$work/tmux-$runs
   tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 "env TERM=tmux-256color $game"
   wait_for "Kies een mogelijkheid"
   sleep 0.5
