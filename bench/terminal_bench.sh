@@ -40,13 +40,14 @@ frames_per_second=4.375
 
 # Starts a command in a fresh 80x25 pane whose output is recorded from the first byte on.
 # The pane waits on a tmux channel, so the recording is in place before the command starts.
-# Each run has a tmux server of its own.
+# Each run has a tmux server of its own. The pane says its background is dark, as rxvt and
+# Konsole do, so that the game may use the terminal's own colours for light grey on black.
 start() {
   local term=$1 command=$2 log=$3
   stop_server
   runs=$((runs + 1))
   socket=torvelik-bench-$$-$runs
-  tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 \
+  tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 -e 'COLORFGBG=15;0' \
     "tmux -L $socket wait-for go; exec env TERM=$term $command"
   tmx pipe-pane -t 0 "cat > $log"
   started=$(now_ns)

@@ -56,12 +56,12 @@ CellLook LookOf(std::uint8_t attribute, bool blinkHidden, Palette palette) {
 }
 
 bool DarkDefaultColors(const char* colorfgbg) {
-  if (colorfgbg == nullptr) return true;
+  if (colorfgbg == nullptr) return false;
   const char* last = std::strrchr(colorfgbg, ';');
   const char* background = last == nullptr ? colorfgbg : last + 1;
   char* end = nullptr;
   const long color = std::strtol(background, &end, 10);
-  if (end == background || *end != '\0') return true;
+  if (end == background || *end != '\0') return false;
   // Light grey, white and the bright colours but dark grey are light backgrounds.
   return color < 7 || color == 8;
 }

@@ -29,7 +29,8 @@ short CursesColor(int pcColor, Palette palette);
 // The look of an attribute byte; a blinking cell in its hidden phase shows its background only.
 CellLook LookOf(std::uint8_t attribute, bool blinkHidden, Palette palette);
 
-// Whether the terminal's own colours may stand for the PC's light grey on black: yes, unless
-// the terminal says its background is light (COLORFGBG "foreground;background", as rxvt and
-// Konsole set it). `colorfgbg` may be null.
+// Whether the terminal's own colours may stand for the PC's light grey on black: only when the
+// terminal says its background is dark (COLORFGBG "foreground;background", as rxvt and Konsole
+// set it). Many terminals (xterm, macOS Terminal) start black on white without saying so, and
+// there the page must still be black. `colorfgbg` may be null.
 bool DarkDefaultColors(const char* colorfgbg);

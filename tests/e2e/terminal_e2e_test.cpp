@@ -505,16 +505,16 @@ TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
   EXPECT_NE(small.Text().find("Make it at least 80 x 25 (now 60 x 30)."), std::string::npos);
   small.Resize(100, 30);
   ASSERT_TRUE(small.WaitForImage(MenuShown)) << small.Text();
-  // The page stays in the top left corner; the rest is black: the terminal's own background.
+  // The page stays in the top left corner; the rest is black, whatever the terminal's own
+  // background, unless the terminal says that background is dark.
   const PaneImage image = small.Image();
-  EXPECT_EQ(image.At(26, 1).background, -1);
-  EXPECT_EQ(image.At(1, 90).background, -1);
+  EXPECT_EQ(image.At(26, 1).background, 0);
+  EXPECT_EQ(image.At(1, 90).background, 0);
 
-  // A terminal that says its own background is light gets black itself.
-  TmuxSession light(100, 30, Game("tmux-256color"), {"COLORFGBG=0;15"});
-  ASSERT_TRUE(light.WaitForImage(MenuShown)) << light.Text();
-  EXPECT_EQ(light.Image().At(26, 1).background, 0);
-  EXPECT_EQ(light.Image().At(1, 90).background, 0);
+  TmuxSession dark(100, 30, Game("tmux-256color"), {"COLORFGBG=15;0"});
+  ASSERT_TRUE(dark.WaitForImage(MenuShown)) << dark.Text();
+  EXPECT_EQ(dark.Image().At(26, 1).background, -1);
+  EXPECT_EQ(dark.Image().At(1, 90).background, -1);
 }
 
 // The name field shows the cursor; the request for room hides it, and it comes back after.

@@ -93,14 +93,14 @@ TEST(ColorMap, EightColourTerminalsHaveEnoughPairs) {
   EXPECT_LE(pairs.size(), 63u);
 }
 
-// The terminal's own colours stand for light grey on black unless it says it is light.
+// The terminal's own colours stand for light grey on black only where it says it is dark.
 TEST(ColorMap, DefaultColoursOnlyOnADarkTerminal) {
   const struct {
     const char* colorfgbg;
     bool dark;
   } cases[] = {
-      {nullptr, true}, {"15;0", true},   {"7;8", true}, {"0;default;15", false}, {"0;15", false},
-      {"0;7", false},  {"12;11", false}, {"", true},    {"garbage", true},       {"15;4x", true},
+      {nullptr, false}, {"15;0", true},   {"7;8", true}, {"0;default;15", false}, {"0;15", false},
+      {"0;7", false},   {"12;11", false}, {"", false},   {"garbage", false},      {"15;4x", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DarkDefaultColors(c.colorfgbg), c.dark) << (c.colorfgbg ? c.colorfgbg : "unset");
