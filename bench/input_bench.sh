@@ -48,7 +48,7 @@ paste_then() {
 start_game() {
   stop_server
   runs=$((runs + 1))
-  socket=torvelik-input-bench-$$-$runs
+  socket=$work/tmux-$runs
   tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 "env TERM=tmux-256color $game"
   wait_for "Kies een mogelijkheid"
   sleep 0.5

@@ -9,7 +9,7 @@ build=${1:-build}
 game=$build/torvelik
 [ -x "$game" ] || { echo "missing $game: build first" >&2; exit 1; }
 source "$(dirname "$0")/tmux_bench.sh"
-socket=torvelik-sound-bench-$$
+socket=$work/tmux
 
 tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 \
   "exec env TERM=tmux-256color $game --audio-device null"

@@ -40,9 +40,9 @@ start() {
   local term=$1 command=$2 log=$3
   stop_server
   runs=$((runs + 1))
-  socket=torvelik-bench-$$-$runs
+  socket=$work/tmux-$runs
   tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 -e 'COLORFGBG=15;0' \
-    "tmux -L $socket wait-for go; exec env TERM=$term $command"
+    "tmux -S $socket wait-for go; exec env TERM=$term $command"
   tmx pipe-pane -t 0 "cat > $log"
   started=$(now_ns)
   tmx wait-for -S go

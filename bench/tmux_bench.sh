@@ -1,13 +1,10 @@
 # Shared by the benchmarks that run the game in tmux; sourced, not run.
-# Each run has a tmux server of its own, on a socket that is removed with the server.
+# Each run has a tmux server of its own, its socket in the work directory: tmux leaves a socket
+# behind when its server ends, and the directory goes with the benchmark.
 runs=0
 socket=
 work=$(mktemp -d)
-stop_server() {
-  [ -z "$socket" ] && return
-  tmux -L "$socket" kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-}
+stop_server() { [ -z "$socket" ] || tmux -S "$socket" kill-server 2>/dev/null || true; }
 trap 'stop_server; rm -rf "$work"' EXIT
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+tmx() { tmux -S "$socket" -f /dev/null "$@"; }
 now_ns() { date +%s%N; }
