@@ -35,7 +35,10 @@ function browserCpuSeconds(rootPid) {
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      children.set(Number(pid), { parent: Number(fields[1]), cpu: Number(fields[11]) + Number(fields[12]) });
+      // Own time and that of reaped children, so that a helper process ending meanwhile does
+      // not take its time out of the sum.
+      const cpu = fields.slice(11, 15).reduce((sum, field) => sum + Number(field), 0);
+      children.set(Number(pid), { parent: Number(fields[1]), cpu });
     } catch {
       // The process ended meanwhile.
     }
