@@ -19,9 +19,11 @@ describe("page", () => {
   it("asks only for the site's own files", async () => {
     const page = await game.open();
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
-    const paths = game.pages.at(-1).requests.map((url) => new URL(url).pathname);
-    assert.deepEqual([...new Set(paths)].sort(),
-                     ["/", "/favicon.svg", "/torvelik.js", "/torvelik.wasm", "/torvelik_page.js"]);
+    const paths = new Set(game.pages.at(-1).requests.map((url) => new URL(url).pathname));
+    // The browser asks for the icon in its own time, perhaps after the title is drawn.
+    const optional = ["/favicon.svg"];
+    assert.deepEqual([...paths].filter((path) => !optional.includes(path)).sort(),
+                     ["/", "/torvelik.js", "/torvelik.wasm", "/torvelik_page.js"]);
     game.assertClean();
   });
 
