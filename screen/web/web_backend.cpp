@@ -1,5 +1,6 @@
 #include "screen/web/web_backend.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -23,8 +24,6 @@ namespace {
 
 // The PC timer: 1193180 Hz divided by 65536 for a tick, by 2048 for a sub-tick.
 constexpr double kSubTicksPerMs = 1193180.0 / 2048 / 1000;
-// Far more than a key drain reads, far fewer than a polling loop reads in a clock tick.
-constexpr int kEmptyReadsOfAPollingLoop = 64;
 constexpr double kWaitForever = -1;
 constexpr int kExtendedKey = 0x100;
 constexpr int kNoKey = -1;
@@ -46,12 +45,16 @@ void WebBackend::Open() {
   torvelik_open(settings_.monochrome, settings_.mute, unicodeOfCode.data());
   startMs_ = torvelik_now_ms();
   startSubTicks_ = SubTicksSinceMidnight();
-  emptyReads_ = 0;
+  now_ = startSubTicks_;
 }
 
 void WebBackend::Close() {}
 
 SubTicks WebBackend::Now() {
+  return now_;
+}
+
+SubTicks WebBackend::PageTime() const {
   const double elapsed = torvelik_now_ms() - startMs_;
   if (elapsed <= 0) return startSubTicks_;
   return startSubTicks_ + static_cast<SubTicks>(elapsed * settings_.speed * kSubTicksPerMs);
@@ -65,24 +68,19 @@ double WebBackend::TimeOf(SubTicks when) const {
 }
 
 void WebBackend::WaitUntil(SubTicks when) {
-  emptyReads_ = 0;
-  while (Now() < when) torvelik_wait(TimeOf(when), false);
+  while (PageTime() < when) torvelik_wait(TimeOf(when), false);
+  // To the end of the wait, however late the page woke up: later delays stay on the tick grid.
+  now_ = std::max(now_, when);
 }
 
 void WebBackend::Idle() {
-  emptyReads_ = 0;
   if (!torvelik_has_key()) torvelik_wait(kWaitForever, true);
+  now_ = std::max(now_, PageTime());
 }
 
 std::optional<Key> WebBackend::NextKey() {
   const int key = torvelik_take_key();
-  if (key == kNoKey) {
-    // At high speeds the clock moves on between two polls, so the console never sees the same
-    // instant twice and never idles; a long run of empty reads is a polling loop all the same.
-    if (++emptyReads_ >= kEmptyReadsOfAPollingLoop) Idle();
-    return std::nullopt;
-  }
-  emptyReads_ = 0;
+  if (key == kNoKey) return std::nullopt;
   if (key >= kExtendedKey) return Key::Extended(static_cast<std::uint8_t>(key - kExtendedKey));
   return Key::Char(static_cast<std::uint8_t>(key));
 }

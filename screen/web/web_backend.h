@@ -33,11 +33,13 @@ class WebBackend : public Backend {
   static void ShowNotice(const char* text);
 
  private:
-  // Milliseconds on the page's game clock at which Now() reaches `when`.
+  // Milliseconds on the page's game clock at which the game's time reaches `when`.
   double TimeOf(SubTicks when) const;
+  // The game's time that the page's clock shows now.
+  SubTicks PageTime() const;
 
   Settings settings_;
   double startMs_ = 0;
   SubTicks startSubTicks_ = 0;
-  int emptyReads_ = 0;
+  SubTicks now_ = 0;  // moves only when the program waits
 };
