@@ -49,6 +49,17 @@ start() {
   pid=$(tmx display-message -p -t 0 '#{pane_pid}')
 }
 
+# From the menu: the computer plays both sides, until the winner is shown.
+computer_match_to_winner() {
+  wait_for_text "Kies een mogelijkheid"
+  keys 1
+  wait_for_text "COMPUTER? (J/N)"
+  keys J
+  wait_for_text "Speler 2"
+  keys J
+  wait_for_text "WINNAAR" 60
+}
+
 give_up_after() { echo $(($(now_ns) + $1 * 1000000000)); }
 
 wait_for_bytes() {
@@ -154,25 +165,13 @@ for term in "${terms[@]}"; do
 
   log=$work/winner-$term
   start "$term" "$game --speed 100" "$log"
-  wait_for_text "Kies een mogelijkheid"
-  keys 1
-  wait_for_text "COMPUTER? (J/N)"
-  keys J
-  wait_for_text "Speler 2"
-  keys J
-  wait_for_text "WINNAAR" 60
+  computer_match_to_winner
   measure "winner display (63 blink)"
 
   log=$work/traced-$term
   trace=$work/strace-$term
   start "$term" "strace -f -tt -e trace=write -o $trace $game --speed 100" "$log"
-  wait_for_text "Kies een mogelijkheid"
-  keys 1
-  wait_for_text "COMPUTER? (J/N)"
-  keys J
-  wait_for_text "Speler 2"
-  keys J
-  wait_for_text "WINNAAR" 60
+  computer_match_to_winner
   sleep 1
   first=$(wc -l <"$trace")
   sleep 5
