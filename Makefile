@@ -70,7 +70,8 @@ uninstall: build
 	DESTDIR="$(DESTDIR)" ./scripts/uninstall.sh $(BUILD_DIR) "$(PREFIX)"
 
 bench: test-deps build
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik_bench torvelik_blink_screen torvelik_escape_bench torvelik_sound_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik_bench torvelik_blink_screen torvelik_escape_bench torvelik_sound_bench \
+		torvelik_terminal_match torvelik_winner_display torvelik_wake_floor
 	./bench/run.sh $(BUILD_DIR)
 	./bench/terminal_bench.sh $(BUILD_DIR)
 	./bench/input_bench.sh $(BUILD_DIR)

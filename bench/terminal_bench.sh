@@ -3,11 +3,12 @@
 # and xterm-256color):
 # - CPU and wake-ups per second in every state in which the game waits for the player: the menu,
 #   an instructions page, the set-up question, the name field, the column prompt, the quit
-#   dialog, and the winner display (63 blinking cells), next to a program that only wakes up at
-#   the blink rate;
+#   dialog, and the winner display (63 blinking cells) of a random match and of one fixed match
+#   (torvelik_winner_display, the same cells every run), next to a program that only wakes up
+#   at the blink rate;
 # - time from start to the drawn menu, bytes for the title screen with its menu, bytes for one
-#   typed letter of a name, bytes per blink frame (22 blinking cells), and with strace the writes
-#   and bytes per blink frame of the winner display;
+#   typed letter of a name, bytes per blink frame (22 blinking cells), and with strace the
+#   system calls, writes and bytes per blink frame of the fixed match's winner display;
 # - once, for the first terminal type: a computer-against-computer match at --speed 10 and
 #   --speed 100, in game ticks against the headless machine and in wall time against its ticks.
 # Usage: bench/terminal_bench.sh [build-dir] [TERM...]
@@ -22,8 +23,9 @@ seconds=${SECONDS_PER_STATE:-10}
 game=$build/torvelik
 blink=$build/torvelik_blink_screen
 match=$build/torvelik_terminal_match
+winner=$build/torvelik_winner_display
 floor=$build/torvelik_wake_floor
-for program in "$game" "$blink" "$match" "$floor"; do
+for program in "$game" "$blink" "$match" "$winner" "$floor"; do
   [ -x "$program" ] || { echo "missing $program: build first" >&2; exit 1; }
 done
 command -v strace >/dev/null || { echo "strace is needed to count writes" >&2; exit 1; }
@@ -118,15 +120,16 @@ bytes_per_frame() {
   awk -v b=$((last - first)) -v f="$frames_per_second" 'BEGIN { printf "%.0f", b / (5 * f) }'
 }
 
-# Writes and bytes per frame from an strace log with times (-tt): writes to the terminal less
-# than 50 ms apart belong to one frame.
+# System calls, writes and bytes per frame from an strace log with times (-tt): writes to the
+# terminal less than 50 ms apart belong to one frame.
 frames_in_trace() {
-  awk '$3 ~ /^write\(1,/ {
+  awk '{ calls++ }
+    $3 ~ /^write\(1,/ {
       split($2, hms, ":"); t = hms[1] * 3600 + hms[2] * 60 + hms[3]
       if (frames == 0 || t - last > 0.05) frames++
       last = t; writes++; bytes += $NF
     }
-    END { if (frames) printf "%.1f writes, %.0f bytes", writes / frames, bytes / frames }'
+    END { if (frames) printf "%.1f system calls, %.1f writes, %.0f bytes", calls / frames, writes / frames, bytes / frames }'
 }
 
 for term in "${terms[@]}"; do
@@ -168,10 +171,15 @@ for term in "${terms[@]}"; do
   computer_match_to_winner
   measure "winner display (63 blink)"
 
+  log=$work/fixed-winner-$term
+  start "$term" "$winner" "$log"
+  wait_for_text "WINNAAR" 60
+  measure "same, fixed match"
+
   log=$work/traced-$term
   trace=$work/strace-$term
-  start "$term" "strace -f -tt -e trace=write -o $trace $game --speed 100" "$log"
-  computer_match_to_winner
+  start "$term" "strace -f -tt -o $trace $winner" "$log"
+  wait_for_text "WINNAAR" 60
   sleep 1
   first=$(wc -l <"$trace")
   sleep 5
@@ -188,7 +196,7 @@ for term in "${terms[@]}"; do
   echo "  bytes for title screen + menu: ${title_bytes}"
   echo "  bytes for one typed letter:    ${letter_bytes}"
   echo "  bytes per blink frame:         ${blink_frame} (22 blinking cells)"
-  echo "  per winner display frame:      ${traced} (strace; bytes depend on the won columns)"
+  echo "  per winner display frame:      ${traced} (strace, fixed match)"
 done
 
 "$floor" &

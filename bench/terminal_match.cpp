@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 
+#include "bench/seeded_dice.h"
 #include "game/game_state.h"
 #include "game/match.h"
 #include "screen/console.h"
@@ -19,9 +19,6 @@
 namespace {
 
 using Wall = std::chrono::steady_clock;
-
-// Both machines draw the same dice whatever their clocks say, so that they play one match.
-constexpr std::uint64_t kDiceSeed = 20261217;
 
 // The match is over once the winner line is on the screen.
 bool ShowsWinner(const ScreenCells& cells) {
@@ -34,28 +31,25 @@ bool ShowsWinner(const ScreenCells& cells) {
 
 struct MatchOver {};
 
-// The game time at which a machine first showed the winner.
+// The game time at which a machine first showed the winner. Both machines draw the same dice,
+// so that they play one match.
 template <typename Machine>
-class MatchTimer : public Machine {
+class MatchTimer : public SeededDice<Machine> {
  public:
-  using Machine::Machine;
+  using SeededDice<Machine>::SeededDice;
 
   SubTicks Ended() const { return ended_; }
   Wall::time_point EndedOnTheWall() const { return wallEnded_; }
 
   void Present(const ScreenCells& cells, const CursorState& cursor) override {
-    Machine::Present(cells, cursor);
+    SeededDice<Machine>::Present(cells, cursor);
     if (!ShowsWinner(cells)) return;
     ended_ = this->Now();
     wallEnded_ = Wall::now();
     throw MatchOver{};
   }
-  std::optional<double> ForcedRandom() override {
-    return std::generate_canonical<double, 53>(dice_);
-  }
 
  private:
-  std::mt19937_64 dice_{kDiceSeed};
   SubTicks ended_ = 0;
   Wall::time_point wallEnded_{};
 };

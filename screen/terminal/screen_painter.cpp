@@ -2,7 +2,6 @@
 
 #include <ncurses.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -45,8 +44,10 @@ int ScreenPainter::PairOf(short foreground, short background) {
 void ScreenPainter::Show(const ScreenCells& cells, const CursorState& cursor) {
   cells_ = cells;
   cursor_ = cursor;
-  blinkingCells_ = static_cast<int>(std::count_if(
-      cells.begin(), cells.end(), [](const Cell& c) { return (c.attr & kBlinkBit) != 0; }));
+  cellsChanged_ = true;
+  blinking_.clear();
+  for (int i = 0; i < kCellCount; ++i)
+    if ((cells[i].attr & kBlinkBit) != 0) blinking_.push_back(i);
   Draw();
 }
 
@@ -73,11 +74,17 @@ void ScreenPainter::Draw() {
     bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(PairOf(kOutsideForeground, kOutsideBackground)));
     erase();
   }
-  for (int i = 0; i < kCellCount; ++i) {
-    const bool blinking = (cells_[i].attr & kBlinkBit) != 0;
-    if (fresh_ || cells_[i] != shown_[i] || (blinkChanged_ && blinking)) DrawCell(i);
+  if (fresh_ || cellsChanged_) {
+    for (int i = 0; i < kCellCount; ++i) {
+      const bool blinking = (cells_[i].attr & kBlinkBit) != 0;
+      if (fresh_ || cells_[i] != shown_[i] || (blinkChanged_ && blinking)) DrawCell(i);
+    }
+  } else if (blinkChanged_) {
+    // A blink frame: the blinking cells alone change.
+    for (const int i : blinking_) DrawCell(i);
   }
   fresh_ = false;
+  cellsChanged_ = false;
   blinkChanged_ = false;
 
   // The terminal's cursor is hidden unless the program shows its own.

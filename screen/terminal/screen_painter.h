@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "screen/cells.h"
 #include "screen/terminal/color_map.h"
@@ -15,7 +16,7 @@ class ScreenPainter {
 
   void Show(const ScreenCells& cells, const CursorState& cursor);
   void SetBlinkHidden(bool hidden);
-  bool HasBlinkingCells() const { return blinkingCells_ > 0; }
+  bool HasBlinkingCells() const { return !blinking_.empty(); }
 
   // The terminal changed size or its contents are lost: everything is drawn afresh.
   void Repaint();
@@ -40,6 +41,7 @@ class ScreenPainter {
   bool fresh_ = true;
   bool blinkHidden_ = false;
   bool blinkChanged_ = false;
-  int blinkingCells_ = 0;
+  bool cellsChanged_ = false;
+  std::vector<int> blinking_;                             // indices of the blinking cells
   std::array<short, kPairColors * kPairColors> pairs_{};  // pair of each colour pair, -1: not yet
 };

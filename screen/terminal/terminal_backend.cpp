@@ -227,9 +227,16 @@ void TerminalBackend::FinishTones() {
 
 void TerminalBackend::Wait(std::optional<SubTicks> until) {
   if (!open_) return;
+  bool timedOut = false;
   while (true) {
-    while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
-    ReadInput();
+    // Nothing has arrived since a wait that timed out: a blink frame then costs no reads, and
+    // the decoder needs only the time, for a lone Escape that may now be due.
+    if (timedOut) {
+      TakeEvents(Monotonic::now());
+    } else {
+      while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
+      ReadInput();
+    }
     const auto now = Monotonic::now();
     UpdateBlink(now);
     const bool playing = painter_->Fits();
@@ -251,7 +258,7 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     timespec left{};
     if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
-    ppoll(watched, 2, wake ? &left : nullptr, nullptr);
+    timedOut = ppoll(watched, 2, wake ? &left : nullptr, nullptr) == 0;
     // The terminal went away without a hangup signal reaching the program (nohup, say).
     if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalSignal{SIGHUP};
   }
@@ -261,6 +268,10 @@ void TerminalBackend::ReadInput() {
   const auto now = Monotonic::now();
   // The terminal went away without a hangup signal reaching the program (nohup, say).
   if (!input_->ReadAvailable(now)) throw TerminalSignal{SIGHUP};
+  TakeEvents(now);
+}
+
+void TerminalBackend::TakeEvents(Monotonic::time_point now) {
   while (true) {
     const InputEvent event = input_->Next(now);
     switch (event.kind) {

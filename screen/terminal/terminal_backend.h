@@ -60,6 +60,7 @@ class TerminalBackend : public Backend {
   // reads input, and follows signals and window sizes meanwhile.
   void Wait(std::optional<SubTicks> until);
   void ReadInput();
+  void TakeEvents(Monotonic::time_point now);
   void HandleSignal(int signal);
   void Resize();
   void Suspend(signal_watch::Target target);
