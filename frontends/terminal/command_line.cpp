@@ -1,9 +1,9 @@
 #include "frontends/terminal/command_line.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
+#include "screen/speed.h"
 #include "screen/terminal/messages.h"
 
 namespace {
@@ -26,15 +26,6 @@ BadCommandLine BadSpeed(std::string_view value) {
   return {Formatted(_("--speed takes a number from 1 to 100, not '%s'"), Printable(value).c_str())};
 }
 
-CommandLine ParseSpeed(std::string_view value, PlayOptions options) {
-  int speed = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), speed);
-  if (error != std::errc{} || end != value.data() + value.size() || speed < 1 || speed > kMaxSpeed)
-    return BadSpeed(value);
-  options.speed = speed;
-  return options;
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noColor) {
@@ -51,9 +42,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noCo
       options.mute = true;
     } else if (const auto speed = OptionValue("--speed", argc, argv, i)) {
       if (!*speed) return BadCommandLine{_("--speed is missing its number")};
-      const CommandLine parsed = ParseSpeed(**speed, options);
-      if (!std::holds_alternative<PlayOptions>(parsed)) return parsed;
-      options = std::get<PlayOptions>(parsed);
+      const auto parsed = ParseSpeed(**speed);
+      if (!parsed) return BadSpeed(**speed);
+      options.speed = *parsed;
     } else if (const auto device = OptionValue("--audio-device", argc, argv, i)) {
       if (!*device || (*device)->empty())
         return BadCommandLine{_("--audio-device is missing the name of a sound device")};

@@ -17,8 +17,6 @@ struct BadCommandLine {
 };
 using CommandLine = std::variant<PlayOptions, ShowUsage, ShowVersion, BadCommandLine>;
 
-inline constexpr int kMaxSpeed = 100;
-
 // `noColor` is the NO_COLOR environment variable, or null when it is not set.
 CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noColor);
 

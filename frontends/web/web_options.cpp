@@ -1,7 +1,8 @@
 #include "frontends/web/web_options.h"
 
-#include <charconv>
 #include <initializer_list>
+
+#include "screen/speed.h"
 
 namespace {
 
@@ -40,11 +41,8 @@ WebOptions ParseWebOptions(std::string_view query) {
     } else if (name == "mute") {
       options.mute = SwitchValue(options, name, value, hasValue);
     } else if (name == "speed") {
-      int speed = 0;
-      const auto [rest, error] = std::from_chars(value.data(), value.data() + value.size(), speed);
-      if (error == std::errc{} && rest == value.data() + value.size() && speed >= 1 &&
-          speed <= kMaxWebSpeed) {
-        options.speed = speed;
+      if (const auto speed = ParseSpeed(value)) {
+        options.speed = *speed;
       } else {
         AddProblem(options, {"?speed wil een getal van 1 tot 100, niet '", value,
                              "'; er wordt op gewone snelheid gespeeld"});

@@ -12,7 +12,5 @@ struct WebOptions {
   std::string problem;
 };
 
-inline constexpr int kMaxWebSpeed = 100;
-
 // `query` is the address's search part, with or without its leading '?'.
 WebOptions ParseWebOptions(std::string_view query);
