@@ -22,10 +22,6 @@ namespace {
 constexpr std::size_t kKeyBufferSize = 15;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
-// Mouse reporting in all its forms off, in case an earlier program left it on: the game takes
-// no mouse input, and reports would only arrive as bytes to discard.
-constexpr char kMouseReportingOff[] =
-    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l";
 
 constexpr char kTitle[] = "TORVELIK";
 // xterm's window operation that takes the title pushed before off the stack.
@@ -55,6 +51,14 @@ void WriteOut(const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+}
+
+// Mouse reporting in all its forms off, in case an earlier program left it on (before the game
+// or while it was stopped): the game takes no mouse input, and reports would only arrive as
+// bytes to discard.
+void SwitchOffMouseReporting() {
+  if (Capability("kmous").empty() && Capability("XM").empty()) return;
+  WriteOut("\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l");
 }
 
 // Terminals that take xterm's window operations (titles kept on a stack, size requests).
@@ -139,7 +143,7 @@ void TerminalBackend::Open() {
   // never reads input.
   keypad(stdscr, TRUE);
   input_.emplace(STDIN_FILENO, TerminalKeySettings(Utf8Locale()));
-  if (!Capability("kmous").empty() || !Capability("XM").empty()) WriteOut(kMouseReportingOff);
+  SwitchOffMouseReporting();
 
   Palette palette = Palette::Monochrome;
   color_ = !settings_.monochrome && has_colors();
@@ -303,6 +307,7 @@ void TerminalBackend::HandleSignal(int signal) {
     case SIGCONT:
       // Someone else stopped the program; the terminal may have been changed meanwhile.
       reset_prog_mode();
+      SwitchOffMouseReporting();
       painter_->Repaint();
       break;
     default:
@@ -343,6 +348,7 @@ void TerminalBackend::Suspend(signal_watch::Target target) {
     if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw TerminalSignal{signal};
   SetTitle();
   reset_prog_mode();
+  SwitchOffMouseReporting();
   const auto resumed = Monotonic::now();
   clock_->Release(resumed);
   sound_.Hold(false, resumed);

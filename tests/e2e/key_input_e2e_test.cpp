@@ -107,9 +107,9 @@ TEST(KeyInput, KeypadDigitsAndEnterInBothKeypadModes) {
   }
 }
 
-// Mouse reporting an earlier program left on is switched off; a report that still comes is
-// no key: the menu stays, and the next key is the one that counts.
-TEST(KeyInput, MouseReportingOffAtStart) {
+// Mouse reporting an earlier program left on is switched off, at start and after fg; a report
+// that still comes is no key: the menu stays, and the next key is the one that counts.
+TEST(KeyInput, MouseReportingOffAtStartAndAfterFg) {
   TmuxSession tmux(80, 25, "bash --norc --noprofile", {"PS1=$ "});
   tmux.SendText("printf '\\033[?1000h\\033[?1006h'; env TERM=tmux-256color " + kBinary);
   tmux.SendKeys({"Enter"});
@@ -121,6 +121,15 @@ TEST(KeyInput, MouseReportingOffAtStart) {
   tmux.SendKeys({"2"});
   EXPECT_TRUE(tmux.WaitForText("DEELNEMERS")) << tmux.Text();
   EXPECT_EQ(tmux.Text().find("COMPUTER?"), std::string::npos);
+
+  tmux.SendKeys({"C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+  tmux.SendText("printf '\\033[?1000h\\033[?1006h'; fg");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("DEELNEMERS")) << tmux.Text();
+  EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return tmux.Format("#{mouse_any_flag}#{mouse_sgr_flag}") == "00";
+  }));
 }
 
 }  // namespace
