@@ -114,9 +114,7 @@ TEST(KeyInput, MouseReportingOffAtStartAndAfterFg) {
   tmux.SendText("printf '\\033[?1000h\\033[?1006h'; env TERM=tmux-256color " + kBinary);
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("Kies een mogelijkheid")) << tmux.Text();
-  EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
-    return tmux.Format("#{mouse_any_flag}#{mouse_sgr_flag}") == "00";
-  }));
+  EXPECT_TRUE(tmux.WaitForFormat("#{mouse_any_flag}#{mouse_sgr_flag}", "00"));
   tmux.SendBytes("\x1b[M 11\x1b[<0;1;1M");
   tmux.SendKeys({"2"});
   EXPECT_TRUE(tmux.WaitForText("DEELNEMERS")) << tmux.Text();
@@ -127,9 +125,7 @@ TEST(KeyInput, MouseReportingOffAtStartAndAfterFg) {
   tmux.SendText("printf '\\033[?1000h\\033[?1006h'; fg");
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(tmux.WaitForText("DEELNEMERS")) << tmux.Text();
-  EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
-    return tmux.Format("#{mouse_any_flag}#{mouse_sgr_flag}") == "00";
-  }));
+  EXPECT_TRUE(tmux.WaitForFormat("#{mouse_any_flag}#{mouse_sgr_flag}", "00"));
 }
 
 }  // namespace

@@ -40,12 +40,7 @@ class Recording {
 
   // Waits until the recording holds at least `count` tones.
   bool WaitForTones(std::size_t count) const {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (SoundingRuns(Runs()).size() < count) {
-      if (std::chrono::steady_clock::now() > giveUp) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return PollUntil([&] { return SoundingRuns(Runs()).size() >= count; });
   }
 
  private:

@@ -16,7 +16,6 @@
 #include <iterator>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/tmux_session.h"
@@ -36,12 +35,7 @@ constexpr int kBrightWhite = 15;
 constexpr std::size_t kClickFrames = 5273;
 
 bool WaitForFrames(const std::function<std::size_t()>& frames, std::size_t count) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (frames() < count) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return PollUntil([&] { return frames() >= count; });
 }
 
 // The sound device of these tests: a file that collects the samples the game plays.
@@ -232,12 +226,7 @@ class ShellSession {
   int GamePid() const { return FindGame(std::stoi(tmux_.Format("#{pane_pid}"))); }
 
   static bool Ended(int pid) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < giveUp) {
-      if (kill(pid, 0) != 0 && errno == ESRCH) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return PollUntil([pid] { return kill(pid, 0) != 0 && errno == ESRCH; });
   }
 
   // The shell runs commands again, and saw the game end with this status.
@@ -531,9 +520,7 @@ TEST(EndToEnd, CursorHiddenOnTheRequestForRoomWhileTheNameFieldWaits) {
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
   tmux.Resize(80, 25);
   ASSERT_TRUE(tmux.WaitForText("Wat is Uw naam?")) << tmux.Text();
-  EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
-    return tmux.Format("#{cursor_flag}") == "1";
-  })) << tmux.Text();
+  EXPECT_TRUE(tmux.WaitForFormat("#{cursor_flag}", "1")) << tmux.Text();
 }
 
 // The size of the terminal at `path` as columns and rows.
@@ -596,12 +583,11 @@ TEST(EndToEnd, SmallXtermWindowIsAskedForRoomAndGivenItsSizeBack) {
     ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
     tmux.Resize(c.finalWidth, c.height);
     const std::string terminal = "/proc/" + tmux.Format("#{pane_pid}") + "/fd/0";
-    ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+    ASSERT_TRUE(PollUntil([&] {
       return TerminalSize(terminal) == std::pair{c.finalWidth, c.height};
     }));
     tmux.SendKeys({"C-c"});
-    ASSERT_TRUE(
-        tmux.WaitFor([&](const std::string&) { return tmux.Format("#{pane_dead}") == "1"; }));
+    ASSERT_TRUE(tmux.WaitForFormat("#{pane_dead}", "1"));
     std::ifstream in(recording, std::ios::binary);
     const std::string output((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());

@@ -178,12 +178,7 @@ PaneImage TmuxSession::Image() const {
 
 bool TmuxSession::WaitFor(const std::function<bool(const std::string&)>& done,
                           std::chrono::milliseconds timeout) const {
-  const auto giveUp = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    if (done(Text())) return true;
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
+  return PollUntil([&] { return done(Text()); }, timeout);
 }
 
 bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds timeout) const {
@@ -193,12 +188,7 @@ bool TmuxSession::WaitForText(const std::string& text, std::chrono::milliseconds
 
 bool TmuxSession::WaitForImage(const std::function<bool(const PaneImage&)>& done,
                                std::chrono::milliseconds timeout) const {
-  const auto giveUp = std::chrono::steady_clock::now() + timeout;
-  while (true) {
-    if (done(Image())) return true;
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
+  return PollUntil([&] { return done(Image()); }, timeout);
 }
 
 std::string TmuxSession::Format(const std::string& format) const {
@@ -207,13 +197,22 @@ std::string TmuxSession::Format(const std::string& format) const {
   return value;
 }
 
+bool TmuxSession::WaitForFormat(const std::string& format, const std::string& value,
+                                std::chrono::milliseconds timeout) const {
+  return PollUntil([&] { return Format(format) == value; }, timeout);
+}
+
 bool TmuxSession::WaitForCommand(const std::string& name) const {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Format("#{pane_current_command}") != name) {
+  return WaitForFormat("#{pane_current_command}", name);
+}
+
+bool PollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (done()) return true;
     if (std::chrono::steady_clock::now() > giveUp) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return true;
 }
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments) {

@@ -60,6 +60,9 @@ class TmuxSession {
 
   // A tmux format expanded for the pane, such as "#{cursor_flag}".
   std::string Format(const std::string& format) const;
+  // Polls until `format` expands to `value`; false after the timeout.
+  bool WaitForFormat(const std::string& format, const std::string& value,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // Polls until the pane's foreground program has this name.
   bool WaitForCommand(const std::string& name) const;
 
@@ -69,6 +72,10 @@ class TmuxSession {
   std::string directory_;
   std::string socket_;
 };
+
+// Asks `done` again and again until it holds; false once `timeout` has passed without.
+bool PollUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Runs a program and waits for it; its output and exit status.
 struct ProgramRun {
