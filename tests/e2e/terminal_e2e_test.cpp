@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/sound_recording.h"
 
 namespace {
 
@@ -31,8 +31,9 @@ constexpr int kRed = 1;
 constexpr int kCyan = 6;
 constexpr int kBrightWhite = 15;
 
-// The click of a rejected key: 200 Hz for 2 clock ticks, in frames at 48 kHz.
-constexpr std::size_t kClickFrames = 5273;
+// The click of a rejected key: 200 Hz for 2 clock ticks (64 sub-ticks).
+constexpr std::uint64_t kClickSubTicks = 64;
+const std::size_t kClickFrames = FramesOf(kClickSubTicks);
 
 bool WaitForFrames(const std::function<std::size_t()>& frames, std::size_t count) {
   return PollUntil([&] { return frames() >= count; });
@@ -182,9 +183,8 @@ TEST(EndToEnd, SpeedShortensTones) {
                      {recorder.Environment()});
     ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
     tmux.SendKeys({"3"});
-    // Two clock ticks of 1/18.2065 s, a speedth as long, at 48 kHz.
-    const auto frames =
-        static_cast<std::size_t>(std::lround(2 / 18.20648193359375 / speed * 48000));
+    // The click, a speedth as long.
+    const std::size_t frames = FramesOf(kClickSubTicks / speed);
     EXPECT_TRUE(WaitForFrames([&] { return recorder.SoundingFrames(); }, frames));
     EXPECT_EQ(recorder.SoundingFrames(), frames) << "speed " << speed;
   }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,11 +34,6 @@ class Recording {
 
 constexpr SubTicks kTick = kSubTicksPerTick;
 constexpr SubTicks kStart = 1000 * kTick;
-
-// The frame at which a clock time so many ticks after the first tone falls.
-std::size_t Frame(double ticks) {
-  return static_cast<std::size_t>(std::llround(ticks / kTicksPerSecond * kSoundSampleRate));
-}
 
 // A sink on `device` whose clock stands at kStart now.
 struct StartedSink {
@@ -78,12 +72,13 @@ TEST(SoundSink, PlaysTonesAndRestsBackToBackToTheirEnd) {
   const auto runs = recording.Runs();
   ASSERT_GE(runs.size(), 3u);
   EXPECT_TRUE(runs[0].sounding);
-  EXPECT_EQ(runs[0].frames, Frame(2));
+  EXPECT_EQ(runs[0].frames, FramesOf(2 * kTick));
   EXPECT_NEAR(runs[0].signChanges, 2 * 500 * 2 / kTicksPerSecond, 2);
   EXPECT_FALSE(runs[1].sounding);
-  EXPECT_EQ(runs[1].frames, Frame(3) - Frame(2));
+  EXPECT_EQ(runs[1].frames, FramesOf(3 * kTick) - FramesOf(2 * kTick));
   EXPECT_TRUE(runs[2].sounding);
-  EXPECT_EQ(runs[2].frames, Frame(6) - Frame(3));  // the two 800 Hz tones as one
+  // The two 800 Hz tones as one.
+  EXPECT_EQ(runs[2].frames, FramesOf(6 * kTick) - FramesOf(3 * kTick));
   EXPECT_NEAR(runs[2].signChanges, 2 * 800 * 3 / kTicksPerSecond, 2);
 }
 
@@ -100,9 +95,9 @@ TEST(SoundSink, SilenceBetweenTonesFollowsTheClock) {
   sink.Stop();
   const auto runs = recording.Runs();
   ASSERT_GE(runs.size(), 3u);
-  EXPECT_EQ(runs[0].frames, Frame(1));
-  EXPECT_EQ(runs[1].frames, Frame(30) - Frame(1));
-  EXPECT_EQ(runs[2].frames, Frame(31 + 3.0 / kTick) - Frame(30));
+  EXPECT_EQ(runs[0].frames, FramesOf(kTick));
+  EXPECT_EQ(runs[1].frames, FramesOf(30 * kTick) - FramesOf(kTick));
+  EXPECT_EQ(runs[2].frames, FramesOf(31 * kTick + 3) - FramesOf(30 * kTick));
 }
 
 TEST(SoundSink, SpeedShortensTones) {
@@ -113,7 +108,8 @@ TEST(SoundSink, SpeedShortensTones) {
   started.sink.Stop();
   const auto runs = recording.Runs();
   ASSERT_FALSE(runs.empty());
-  EXPECT_EQ(runs[0].frames, Frame(1));
+  // Eight ticks at eight times the speed: as long as one.
+  EXPECT_EQ(runs[0].frames, FramesOf(kTick));
 }
 
 // A long tone is written as the clock goes, a little ahead of it, not all at once.
@@ -124,12 +120,12 @@ TEST(SoundSink, WritesAsTheClockGoes) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   const auto soFar = recording.Runs();
   ASSERT_FALSE(soFar.empty());
-  EXPECT_LT(soFar[0].frames, Frame(36));
+  EXPECT_LT(soFar[0].frames, FramesOf(36 * kTick));
   started.sink.Finish();
   started.sink.Stop();
   const auto runs = recording.Runs();
   ASSERT_FALSE(runs.empty());
-  EXPECT_EQ(runs[0].frames, Frame(36));
+  EXPECT_EQ(runs[0].frames, FramesOf(36 * kTick));
 }
 
 // A held sink writes nothing; released, the tone goes on to its full length on the clock.
@@ -150,7 +146,7 @@ TEST(SoundSink, HeldToneWaitsAndGoesOn) {
   sink.Stop();
   std::size_t sounding = 0;
   for (const SoundRun& run : recording.Runs()) sounding += run.sounding ? run.frames : 0;
-  EXPECT_EQ(sounding, Frame(18));
+  EXPECT_EQ(sounding, FramesOf(18 * kTick));
 }
 
 TEST(SoundSink, MissingDeviceMeansSilenceAndANote) {
