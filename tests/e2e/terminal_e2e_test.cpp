@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -42,17 +41,15 @@ bool WaitForFrames(const std::function<std::size_t()>& frames, std::size_t count
 // The sound device of these tests: a file that collects the samples the game plays.
 class ToneRecorder {
  public:
-  ToneRecorder() : directory_(MakeTempDirectory()) {
-    std::ofstream config(directory_ + "/asound.conf");
+  ToneRecorder() {
+    std::ofstream config(directory_.path() + "/asound.conf");
     config << "pcm.!default { type file; slave.pcm \"sink\"; file \"" << Samples()
            << "\"; format \"raw\" }\n"
            << "pcm.sink { type null }\n";
   }
-  ~ToneRecorder() { std::filesystem::remove_all(directory_); }
-  ToneRecorder(const ToneRecorder&) = delete;
-  ToneRecorder& operator=(const ToneRecorder&) = delete;
-
-  std::string Environment() const { return "ALSA_CONFIG_PATH=" + directory_ + "/asound.conf"; }
+  std::string Environment() const {
+    return "ALSA_CONFIG_PATH=" + directory_.path() + "/asound.conf";
+  }
 
   // Samples written so far that are not silence.
   std::size_t SoundingFrames() const {
@@ -65,8 +62,8 @@ class ToneRecorder {
   }
 
  private:
-  std::string Samples() const { return directory_ + "/tones.raw"; }
-  std::string directory_;
+  std::string Samples() const { return directory_.path() + "/tones.raw"; }
+  TempDirectory directory_;
 };
 
 bool MenuShown(const PaneImage& image) {
@@ -195,8 +192,6 @@ class ShellSession {
  public:
   struct Start {
     std::string term = "tmux-256color";
-    int width = 80;
-    int height = 25;
     // The command line that starts the game, given the one that runs it directly.
     std::function<std::string(const std::string& game)> launch = [](const std::string& game) {
       return game;
@@ -206,21 +201,14 @@ class ShellSession {
   ShellSession() : ShellSession(Start{}) {}
   explicit ShellSession(const std::string& term) : ShellSession(Start{.term = term}) {}
   explicit ShellSession(const Start& start)
-      : directory_(MakeTempDirectory()),
-        tmux_(start.width, start.height, "bash --norc --noprofile",
-              {"PS1=$ ", recorder_.Environment()}) {
+      : tmux_(80, 25, "bash --norc --noprofile", {"PS1=$ ", recorder_.Environment()}) {
     // The pane's title as the shell left it, to tell whether the game gives it back.
-    tmux_.SendText("printf '\\033]2;%s\\007' shell-title; stty -g > " + directory_ +
+    tmux_.SendText("printf '\\033]2;%s\\007' shell-title; stty -g > " + directory_.path() +
                    "/before; clear; " + start.launch(Game(start.term)));
     tmux_.SendKeys({"Enter"});
   }
 
-  ~ShellSession() { std::filesystem::remove_all(directory_); }
-  ShellSession(const ShellSession&) = delete;
-  ShellSession& operator=(const ShellSession&) = delete;
-
   TmuxSession& tmux() { return tmux_; }
-  const std::string& directory() const { return directory_; }
 
   // The game's process: the shell's descendant that runs the game's binary.
   int GamePid() const { return FindGame(std::stoi(tmux_.Format("#{pane_pid}"))); }
@@ -242,7 +230,7 @@ class ShellSession {
     ASSERT_TRUE(tmux_.WaitForCommand("bash"));
     EXPECT_EQ(tmux_.Format("#{cursor_flag}"), "1");
     EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
-    tmux_.SendText("stty -g > " + directory_ + "/after; head -n 1");
+    tmux_.SendText("stty -g > " + directory_.path() + "/after; head -n 1");
     tmux_.SendKeys({"Enter"});
     ASSERT_TRUE(tmux_.WaitForCommand("head"));
     tmux_.SendText("echo-check");
@@ -277,14 +265,14 @@ class ShellSession {
   }
 
   std::string Read(const std::string& name) const {
-    std::ifstream in(directory_ + "/" + name);
+    std::ifstream in(directory_.path() + "/" + name);
     std::string line;
     std::getline(in, line);
     return line;
   }
 
   ToneRecorder recorder_;
-  std::string directory_;
+  TempDirectory directory_;
   TmuxSession tmux_;
 };
 
