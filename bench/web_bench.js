@@ -7,7 +7,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const { GamePage, sleep } = require("../tests/web/support/game_page");
-const { readGolden, screenPixels } = require("../tests/web/support/vga_reference");
+const { readGolden, screenPixels, showsText } = require("../tests/web/support/vga_reference");
 
 const kIdleSeconds = 10;
 const kLoads = 5;
@@ -122,10 +122,7 @@ async function main() {
 }
 
 async function waitForWinner(game, page) {
-  const { textCells, cellPixels, cutCell } = require("../tests/web/support/vga_reference");
-  const cells = textCells("WINNAAR:", 15, 0);
-  await game.waitForPixels(page, (pixels) =>
-    cells.every((cell, i) => cutCell(pixels, 24, 4 + i).equals(cellPixels(cell))), "the winner line");
+  await game.waitForPixels(page, (pixels) => showsText(pixels, 24, 4, "WINNAAR:", 15, 0), "the winner line");
 }
 
 main().catch((error) => {

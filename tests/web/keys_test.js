@@ -3,7 +3,7 @@
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const { GamePage, sleep, canvasPixels } = require("./support/game_page");
-const { readGolden, screenPixels, textCells, cellPixels, cutCell } = require("./support/vga_reference");
+const { readGolden, screenPixels, showsText } = require("./support/vga_reference");
 
 const kTicksPerSecond = 18.20648193359375;
 const kSubTicksPerTick = 32;
@@ -14,10 +14,6 @@ async function typeCharacter(page, ch) {
   await session.send("Input.dispatchKeyEvent", { type: "keyDown", key: ch, text: ch });
   await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: ch });
   await session.detach();
-}
-
-function showsText(pixels, row, column, text, fg, bg) {
-  return textCells(text, fg, bg).every((cell, i) => cutCell(pixels, row, column + i).equals(cellPixels(cell)));
 }
 
 describe("keys", () => {

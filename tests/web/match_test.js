@@ -5,15 +5,11 @@ const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const { GamePage, sleep, canvasPixels } = require("./support/game_page");
 const {
-  kRows, kColumns, readGolden, screenPixels, textCells, cellPixels, cutCell,
+  kRows, kColumns, readGolden, screenPixels, cellPixels, cutCell, showsText,
 } = require("./support/vga_reference");
 
 const kWhite = 15;
 const kBlack = 0;
-
-function showsText(pixels, row, column, text, fg, bg) {
-  return textCells(text, fg, bg).every((cell, i) => cutCell(pixels, row, column + i).equals(cellPixels(cell)));
-}
 
 function showsWinnerLine(pixels) {
   return showsText(pixels, 24, 4, "WINNAAR:  ", kWhite, kBlack) &&

@@ -108,6 +108,11 @@ function cutCell(screen, row, column) {
   return out;
 }
 
+// Whether a screen's pixels show `text` from (row, column), 1-based, in one colour.
+function showsText(pixels, row, column, text, fg, bg) {
+  return textCells(text, fg, bg).every((cell, i) => cutCell(pixels, row, column + i).equals(cellPixels(cell)));
+}
+
 // The cells (row, column) whose pixels differ between two screens, for a readable failure.
 function differingCells(a, b) {
   const cells = [];
@@ -120,5 +125,5 @@ function differingCells(a, b) {
 }
 
 module.exports = {
-  kColumns, kRows, kPalette, readGolden, textCells, cellPixels, screenPixels, cutCell, differingCells,
+  kColumns, kRows, kPalette, readGolden, cellPixels, screenPixels, cutCell, showsText, differingCells,
 };
