@@ -2,14 +2,14 @@
 
 // Scripted input for the key decoder: bytes with the times they are read, and what comes out.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "screen/terminal/key_decoder.h"
+#include "screen/terminal/messages.h"
 
 inline InputEvent K(Key key) {
   return InputEvent{InputEvent::Kind::Key, key};
@@ -59,15 +59,16 @@ inline std::vector<Decoded> DecodeArrivals(KeyDecoder& decoder,
   }
 }
 
-// The events of bytes read at one instant, once nothing more can come of them.
-inline std::vector<InputEvent> DecodeAll(KeyDecoder& decoder, const std::string& bytes) {
+// The events alone, without the times they came out.
+inline std::vector<InputEvent> KeysOnly(const std::vector<Decoded>& decoded) {
   std::vector<InputEvent> events;
-  for (const auto& d : DecodeArrivals(decoder, {{{}, bytes}})) events.push_back(d.event);
+  for (const auto& d : decoded) events.push_back(d.event);
   return events;
 }
 
-inline std::string Printable(const std::string& bytes) {
-  return testing::PrintToString(bytes);
+// The events of bytes read at one instant, once nothing more can come of them.
+inline std::vector<InputEvent> DecodeAll(KeyDecoder& decoder, const std::string& bytes) {
+  return KeysOnly(DecodeArrivals(decoder, {{{}, bytes}}));
 }
 
 inline std::string Describe(const InputEvent& e) {

@@ -256,12 +256,6 @@ std::vector<Token> Tokens() {
   return tokens;
 }
 
-std::vector<InputEvent> KeysOnly(const std::vector<Decoded>& decoded) {
-  std::vector<InputEvent> events;
-  for (const auto& d : decoded) events.push_back(d.event);
-  return events;
-}
-
 // Cuts a stream into reads at random places, each read within the escape delay of the last.
 std::vector<Arrival> RandomReads(const std::string& stream, std::mt19937& random) {
   std::uniform_int_distribution<std::size_t> length(1, 8);
