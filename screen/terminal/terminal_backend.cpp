@@ -231,15 +231,17 @@ void TerminalBackend::FinishTones() {
 
 void TerminalBackend::Wait(std::optional<SubTicks> until) {
   if (!open_) return;
-  bool timedOut = false;
+  // Read only what the last wait found waiting: a blink frame then costs no reads, and the
+  // decoder still gets the time, for a lone Escape that may now be due.
+  bool signalsWaiting = true;
+  bool inputWaiting = true;
   while (true) {
-    // Nothing has arrived since a wait that timed out: a blink frame then costs no reads, and
-    // the decoder needs only the time, for a lone Escape that may now be due.
-    if (timedOut) {
-      TakeEvents(Monotonic::now());
-    } else {
+    if (signalsWaiting)
       while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
+    if (inputWaiting) {
       ReadInput();
+    } else {
+      TakeEvents(Monotonic::now());
     }
     const auto now = Monotonic::now();
     UpdateBlink(now);
@@ -262,9 +264,10 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     timespec left{};
     if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
-    timedOut = ppoll(watched, 2, wake ? &left : nullptr, nullptr) == 0;
-    // The terminal went away without a hangup signal reaching the program (nohup, say).
-    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalSignal{SIGHUP};
+    // A hang-up shows as input, which ReadInput finds gone; an interrupted wait looks at both.
+    const bool interrupted = ppoll(watched, 2, wake ? &left : nullptr, nullptr) < 0;
+    inputWaiting = interrupted || watched[0].revents != 0;
+    signalsWaiting = interrupted || watched[1].revents != 0;
   }
 }
 
