@@ -11,7 +11,7 @@ PREFIX ?= /usr/local
 WERROR = -DTORVELIK_WERROR=$(if $(CI),ON,OFF)
 WEB_SITE = -DTORVELIK_WEB_SITE=$(abspath $(WEB_DIR))/site
 
-.PHONY: play build test test-fast check-layers deps test-deps web-deps web serve-web install uninstall bench bench-web format clean
+.PHONY: play build test test-fast build-tests check-layers deps test-deps web-deps web serve-web install uninstall bench bench-web format clean
 
 play: build
 	./$(BUILD_DIR)/torvelik
@@ -46,17 +46,18 @@ build: deps
 
 # Every test, once on the release build and once under AddressSanitizer and UBSan, and the web
 # site in headless Chromium; the last line of the output is the summary.
-test: test-deps web $(WEB_TEST_MODULES)
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(WERROR) $(WEB_SITE) >/dev/null
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+test: build-tests
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVELIK_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@./scripts/run-tests.sh $(BUILD_DIR) $(SANITIZE_DIR)
 
-test-fast: test-deps web $(WEB_TEST_MODULES)
+test-fast: build-tests
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The release build with every test, and the web site the browser tests load.
+build-tests: test-deps web $(WEB_TEST_MODULES)
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(WERROR) $(WEB_SITE) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Fails on an #include that points up or across the layers.
 check-layers:
@@ -70,8 +71,7 @@ uninstall: build
 	DESTDIR="$(DESTDIR)" ./scripts/uninstall.sh $(BUILD_DIR) "$(PREFIX)"
 
 bench: test-deps build
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik_bench torvelik_blink_screen torvelik_escape_bench torvelik_sound_bench \
-		torvelik_terminal_match torvelik_winner_display torvelik_wake_floor
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik_benchmarks
 	./bench/run.sh $(BUILD_DIR)
 	./bench/terminal_bench.sh $(BUILD_DIR)
 	./bench/input_bench.sh $(BUILD_DIR)

@@ -15,6 +15,17 @@
 #include "ui/blanks.h"
 #include "ui/key_answers.h"
 
+namespace {
+
+// Redraws the dice panel empty, so the last throw's dice are gone.
+void ClearDicePanel();
+// The thrower's glyph, beeps (one for player 1, two for player 2) and name on the status row.
+void ShowTurnBanner();
+// Waits for a person's column, 1 to 6; any other key clicks, Escape asks to abandon.
+int ReadHumanChoice();
+
+}  // namespace
+
 bool PlayTurn() {
   // Seeded every turn, so the dice follow the moment each throw is made.
   Randomize(TimerSeconds());
@@ -33,6 +44,8 @@ bool PlayTurn() {
 }
 
 // ---- The start: an empty dice panel and the player's banner ----
+
+namespace {
 
 void ClearDicePanel() {
   SetColor(15, 0);
@@ -78,6 +91,8 @@ int ReadHumanChoice() {
     }
   }
 }
+
+}  // namespace
 
 // ---- The throw ----
 

@@ -1,14 +1,11 @@
-#include <libintl.h>
-
-#include <clocale>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <variant>
 
 #include "frontends/terminal/command_line.h"
 #include "screen/console.h"
+#include "screen/terminal/messages.h"
 #include "screen/terminal/signal_watch.h"
 #include "screen/terminal/terminal_backend.h"
 #include "shell/main_program.h"
@@ -17,28 +14,6 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-
-// Where the catalogues of the program's own messages are: next to the binary in the build tree,
-// below the prefix the game was installed under, or where it was meant to be installed.
-std::string LocaleDirectory() {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (const fs::path& candidate :
-         {binary.parent_path() / "locale", binary.parent_path() / ".." / "share" / "locale"})
-      if (fs::is_directory(candidate, error)) return candidate.string();
-  }
-  return TORVELIK_LOCALEDIR;
-}
-
-// The user's language for the program's own messages; numbers keep their C form.
-void UseMessageCatalogue() {
-  std::setlocale(LC_CTYPE, "");
-  std::setlocale(LC_MESSAGES, "");
-  bindtextdomain("torvelik", LocaleDirectory().c_str());
-  textdomain("torvelik");
-}
 
 int Play(const PlayOptions& options) {
   if (const auto problem = TerminalBackend::CheckTerminal()) {
@@ -67,7 +42,7 @@ int Play(const PlayOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  UseMessageCatalogue();
+  UseMessageCatalogue(TORVELIK_LOCALEDIR);
   const std::string program = argc > 0 ? argv[0] : "torvelik";
   const CommandLine command = ParseCommandLine(argc, argv, std::getenv("NO_COLOR"));
   if (const auto* bad = std::get_if<BadCommandLine>(&command)) {

@@ -12,9 +12,6 @@ constexpr unsigned char kCtrlZ = 26;
 constexpr unsigned char kDel = 127;
 constexpr unsigned char kLineFeed = 10;
 constexpr std::uint8_t kCtrlAt = 3;  // NUL typed: the PC gives extended code 3
-constexpr std::uint8_t kShiftTab = 15;
-constexpr std::uint8_t kF11 = 133;
-constexpr std::uint8_t kF12 = 134;
 // Far longer than any key or mouse report; a sequence that goes on is broken off here, so that
 // endless parameter bytes never pile up.
 constexpr std::size_t kLongestSequence = 64;
@@ -149,10 +146,11 @@ struct KeyDecoder::Match {
   static Match Unknown() { return {Kind::Unknown}; }
 };
 
-KeyDecoder::KeyDecoder(KeyDecoderSettings settings) : settings_(std::move(settings)) {
+KeyDecoder::KeyDecoder(KeyDecoderSettings settings)
+    : escapeDelay_(settings.escapeDelay), singleByteCharset_(settings.singleByteCharset) {
   sequences_ = KeypadKeys();
-  for (const auto& key : settings_.terminalKeys)
-    if (key.bytes.size() > 1 && key.bytes[0] == kEscape) sequences_.push_back(key);
+  for (auto& key : settings.terminalKeys)
+    if (key.bytes.size() > 1 && key.bytes[0] == kEscape) sequences_.push_back(std::move(key));
   for (auto& key : CommonKeys()) sequences_.push_back(std::move(key));
 }
 
@@ -170,7 +168,7 @@ InputEvent KeyDecoder::Next(Time now) {
     const std::string_view rest = std::string_view(pending_).substr(start_);
     Match match = MatchAt(rest);
     if (match.kind == Match::Kind::Unfinished) {
-      if (now - lastFeed_ < settings_.escapeDelay) {
+      if (now - lastFeed_ < escapeDelay_) {
         waiting_ = true;
         return {};
       }
@@ -196,7 +194,7 @@ InputEvent KeyDecoder::Next(Time now) {
 
 std::optional<KeyDecoder::Time> KeyDecoder::Deadline() const {
   if (!waiting_) return std::nullopt;
-  return lastFeed_ + settings_.escapeDelay;
+  return lastFeed_ + escapeDelay_;
 }
 
 KeyDecoder::Match KeyDecoder::MatchAt(std::string_view bytes) const {
@@ -275,8 +273,8 @@ KeyDecoder::Match KeyDecoder::MatchCharacter(std::string_view bytes) const {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   std::size_t length = 1;
   char32_t ch = 0;
-  if (settings_.singleByteCharset) {
-    ch = (*settings_.singleByteCharset)[lead - 0x80];
+  if (singleByteCharset_) {
+    ch = (*singleByteCharset_)[lead - 0x80];
     if (ch == 0) return Match::Skip(1);
   } else {
     length = Utf8Length(lead);

@@ -73,7 +73,8 @@ class KeyDecoder {
   Match MatchKnownSequence(std::string_view bytes) const;
   Match MatchCharacter(std::string_view bytes) const;
 
-  KeyDecoderSettings settings_;
+  std::chrono::microseconds escapeDelay_;
+  std::optional<SingleByteCharset> singleByteCharset_;
   std::vector<KeySequence> sequences_;  // keypad keys first, then the terminal's, then common ones
   std::string pending_;                 // bytes fed and not yet decoded, from `start_` on
   std::size_t start_ = 0;

@@ -42,51 +42,51 @@ int ScreenPainter::PairOf(short foreground, short background) {
 }
 
 void ScreenPainter::Show(const ScreenCells& cells, const CursorState& cursor) {
-  cells_ = cells;
   cursor_ = cursor;
-  cellsChanged_ = true;
+  const bool drawAll = fresh_ || !Fits();
   blinking_.clear();
-  for (int i = 0; i < kCellCount; ++i)
+  for (int i = 0; i < kCellCount; ++i) {
     if ((cells[i].attr & kBlinkBit) != 0) blinking_.push_back(i);
-  Draw();
+    if (cells[i] == cells_[i]) continue;
+    cells_[i] = cells[i];
+    if (!drawAll) DrawCell(i);
+  }
+  if (drawAll) {
+    DrawAll();
+  } else {
+    Finish();
+  }
 }
 
 void ScreenPainter::SetBlinkHidden(bool hidden) {
   if (hidden == blinkHidden_) return;
   blinkHidden_ = hidden;
-  blinkChanged_ = true;
-  Draw();
+  // Nothing to blink, or nothing shown: the next whole drawing takes the new phase.
+  if (blinking_.empty() || fresh_ || !Fits()) return;
+  for (const int i : blinking_) DrawCell(i);
+  Finish();
 }
 
 void ScreenPainter::Repaint() {
   fresh_ = true;
   cursorShown_ = !cursor_.visible;
   clearok(curscr, TRUE);
-  Draw();
+  DrawAll();
 }
 
-void ScreenPainter::Draw() {
+void ScreenPainter::DrawAll() {
   if (!Fits()) {
     ShowTooSmall();
     return;
   }
-  if (fresh_) {
-    bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(PairOf(kOutsideForeground, kOutsideBackground)));
-    erase();
-  }
-  if (fresh_ || cellsChanged_) {
-    for (int i = 0; i < kCellCount; ++i) {
-      const bool blinking = (cells_[i].attr & kBlinkBit) != 0;
-      if (fresh_ || cells_[i] != shown_[i] || (blinkChanged_ && blinking)) DrawCell(i);
-    }
-  } else if (blinkChanged_) {
-    // A blink frame: the blinking cells alone change.
-    for (const int i : blinking_) DrawCell(i);
-  }
+  bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(PairOf(kOutsideForeground, kOutsideBackground)));
+  erase();
+  for (int i = 0; i < kCellCount; ++i) DrawCell(i);
   fresh_ = false;
-  cellsChanged_ = false;
-  blinkChanged_ = false;
+  Finish();
+}
 
+void ScreenPainter::Finish() {
   // The terminal's cursor is hidden unless the program shows its own.
   if (cursor_.visible) {
     leaveok(stdscr, FALSE);
@@ -103,7 +103,6 @@ void ScreenPainter::Draw() {
 
 void ScreenPainter::DrawCell(int index) {
   const Cell cell = cells_[index];
-  shown_[index] = cell;
   const CellLook look = LookOf(cell.attr, blinkHidden_, palette_);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;

@@ -14,7 +14,9 @@ class ScreenPainter {
   // With `defaultColors`, curses is using the terminal's default colours (use_default_colors).
   ScreenPainter(Palette palette, bool utf8, bool defaultColors = false);
 
+  // The page; only the cells that changed are drawn.
   void Show(const ScreenCells& cells, const CursorState& cursor);
+  // The blink phase turned: the blinking cells alone are drawn again.
   void SetBlinkHidden(bool hidden);
   bool HasBlinkingCells() const { return !blinking_.empty(); }
 
@@ -23,8 +25,10 @@ class ScreenPainter {
   bool Fits() const;
 
  private:
-  void Draw();
+  void DrawAll();
   void DrawCell(int index);
+  // Puts the cursor where the program shows it, or hides it, and sends the frame.
+  void Finish();
   void ShowTooSmall();
   int PairOf(short foreground, short background);
 
@@ -34,14 +38,11 @@ class ScreenPainter {
   Palette palette_;
   bool utf8_;
   bool defaultColors_;
-  ScreenCells cells_{};
-  ScreenCells shown_{};
+  ScreenCells cells_{};  // as the terminal shows them, unless fresh_ or too small
   CursorState cursor_{};
   bool cursorShown_ = true;
   bool fresh_ = true;
   bool blinkHidden_ = false;
-  bool blinkChanged_ = false;
-  bool cellsChanged_ = false;
   std::vector<int> blinking_;                             // indices of the blinking cells
   std::array<short, kPairColors * kPairColors> pairs_{};  // pair of each colour pair, -1: not yet
 };

@@ -82,8 +82,7 @@ void SoundSink::Play(const Tone& tone) {
     // The program's clock stands at the end of its last wait, which may lie a little behind
     // the sink's: a tone after a rest then starts late rather than lose its start, and the
     // stream with it, by no more than the lead in all.
-    const bool sounding =
-        !queue_.empty() && Position(queue_.back().start + queue_.back().length) > written_;
+    const bool sounding = !queue_.empty() && EndOf(queue_.back()) > written_;
     const std::int64_t late = written_ - Position(tone.start);
     if (!sounding && late > 0) {
       const std::int64_t shift = std::min(late, kLeadFrames - shifted_);
@@ -115,9 +114,8 @@ void SoundSink::Finish() {
   std::unique_lock lock(mutex_);
   if (!thread_.joinable()) return;
   finishing_ = true;
-  idle_ = false;
   changed_.notify_all();
-  changed_.wait(lock, [this] { return idle_ || trouble_ || stopping_; });
+  changed_.wait(lock, [this] { return !finishing_ || trouble_ || stopping_; });
 }
 
 void SoundSink::Stop() {
@@ -165,7 +163,6 @@ void SoundSink::Run() {
       if (stopping_) break;
       if (queue_.empty()) {
         finishing_ = false;
-        idle_ = true;
         changed_.notify_all();
         continue;
       }
@@ -194,20 +191,18 @@ void SoundSink::Run() {
     const std::int64_t due = Due();
     std::int64_t until = due;
     if (!queue_.empty()) {
-      const std::int64_t queueEnd = Position(queue_.back().start + queue_.back().length);
+      const std::int64_t queueEnd = EndOf(queue_.back());
       until = std::max(due, finishing_ ? queueEnd : std::min(queueEnd, due + kAheadFrames));
     }
     if (!WriteUntil(lock, until)) break;
     DropTonesEndedBy(due - kLeadFrames);
-    const bool allWritten =
-        queue_.empty() || written_ >= Position(queue_.back().start + queue_.back().length);
+    const bool allWritten = queue_.empty() || written_ >= EndOf(queue_.back());
     const bool quiet = queue_.empty() && written_ - lastToneEnd_ >= kQuietFramesBeforePause;
     if ((finishing_ && allWritten) || quiet) {
       queue_.clear();
       Drain(lock);
       if (finishing_) {
         finishing_ = false;
-        idle_ = true;
         changed_.notify_all();
       }
       continue;
@@ -274,8 +269,8 @@ bool SoundSink::WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due)
 }
 
 void SoundSink::DropTonesEndedBy(std::int64_t frame) {
-  while (!queue_.empty() && Position(queue_.front().start + queue_.front().length) <= frame) {
-    lastToneEnd_ = Position(queue_.front().start + queue_.front().length);
+  while (!queue_.empty() && EndOf(queue_.front()) <= frame) {
+    lastToneEnd_ = EndOf(queue_.front());
     queue_.pop_front();
   }
 }
@@ -286,9 +281,8 @@ long SoundSink::Render(std::int64_t due) {
   long count = 0;
   while (count < kSliceFrames && written_ + count < due) {
     const std::int64_t at = written_ + count;
-    const auto tone = std::find_if(queue_.begin(), queue_.end(), [&](const Tone& t) {
-      return Position(t.start + t.length) > at;
-    });
+    const auto tone =
+        std::find_if(queue_.begin(), queue_.end(), [&](const Tone& t) { return EndOf(t) > at; });
     int frequency = kSilentFrequency;
     std::int64_t until = due;
     if (tone != queue_.end()) {
@@ -297,7 +291,7 @@ long SoundSink::Render(std::int64_t due) {
         until = std::min(until, start);
       } else {
         frequency = tone->frequency;
-        until = std::min(until, Position(tone->start + tone->length));
+        until = std::min(until, EndOf(*tone));
       }
     }
     const auto length = static_cast<long>(std::min<std::int64_t>(until - at, kSliceFrames - count));

@@ -50,6 +50,8 @@ class SoundSink {
   void StartStream();
   std::int64_t Due() const;
   std::int64_t Position(SubTicks time) const;
+  // The frame at which `tone` has sounded to its end.
+  std::int64_t EndOf(const Tone& tone) const { return Position(tone.start + tone.length); }
   bool WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due);
   long Render(std::int64_t due);
   void DropTonesEndedBy(std::int64_t frame);
@@ -69,7 +71,6 @@ class SoundSink {
   bool silenced_ = false;  // the device stands still for a hold
   bool finishing_ = false;
   bool stopping_ = false;
-  bool idle_ = true;
   std::optional<std::string> trouble_;
 
   // The stream: frame `anchorFrame_` of the samples written since it started belongs to clock

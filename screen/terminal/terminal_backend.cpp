@@ -142,7 +142,8 @@ void TerminalBackend::Open() {
   // the endwin above, which leaves it. The program reads and decodes the bytes itself; curses
   // never reads input.
   keypad(stdscr, TRUE);
-  input_.emplace(STDIN_FILENO, TerminalKeySettings(Utf8Locale()));
+  const bool utf8 = Utf8Locale();
+  input_.emplace(STDIN_FILENO, TerminalKeySettings(utf8));
   SwitchOffMouseReporting();
 
   Palette palette = Palette::Monochrome;
@@ -153,7 +154,7 @@ void TerminalBackend::Open() {
     defaultColors = DarkDefaultColors(std::getenv("COLORFGBG")) && use_default_colors() == OK;
     palette = COLORS >= 16 ? Palette::Colors16 : Palette::Colors8;
   }
-  painter_ = std::make_unique<ScreenPainter>(palette, Utf8Locale(), defaultColors);
+  painter_ = std::make_unique<ScreenPainter>(palette, utf8, defaultColors);
   SetTitle();
   RequestPageSize();
   signal_watch::SetCrashRestore(CrashRestoreBytes());
@@ -231,15 +232,17 @@ void TerminalBackend::FinishTones() {
 
 void TerminalBackend::Wait(std::optional<SubTicks> until) {
   if (!open_) return;
-  bool timedOut = false;
+  // Read only what the last wait found waiting: a blink frame then costs no reads, and the
+  // decoder still gets the time, for a lone Escape that may now be due.
+  bool signalsWaiting = true;
+  bool inputWaiting = true;
   while (true) {
-    // Nothing has arrived since a wait that timed out: a blink frame then costs no reads, and
-    // the decoder needs only the time, for a lone Escape that may now be due.
-    if (timedOut) {
-      TakeEvents(Monotonic::now());
-    } else {
+    if (signalsWaiting)
       while (const int signal = signal_watch::TakeSignal()) HandleSignal(signal);
+    if (inputWaiting) {
       ReadInput();
+    } else {
+      TakeEvents(Monotonic::now());
     }
     const auto now = Monotonic::now();
     UpdateBlink(now);
@@ -262,9 +265,10 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     timespec left{};
     if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
-    timedOut = ppoll(watched, 2, wake ? &left : nullptr, nullptr) == 0;
-    // The terminal went away without a hangup signal reaching the program (nohup, say).
-    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw TerminalSignal{SIGHUP};
+    // A hang-up shows as input, which ReadInput finds gone; an interrupted wait looks at both.
+    const bool interrupted = ppoll(watched, 2, wake ? &left : nullptr, nullptr) < 0;
+    inputWaiting = interrupted || watched[0].revents != 0;
+    signalsWaiting = interrupted || watched[1].revents != 0;
   }
 }
 
@@ -306,8 +310,7 @@ void TerminalBackend::HandleSignal(int signal) {
       break;
     case SIGCONT:
       // Someone else stopped the program; the terminal may have been changed meanwhile.
-      reset_prog_mode();
-      SwitchOffMouseReporting();
+      TakeTerminalBack();
       painter_->Repaint();
       break;
     default:
@@ -326,18 +329,28 @@ void TerminalBackend::FollowSize() {
   const auto now = Monotonic::now();
   const bool fits = painter_->Fits();
   if (fits == !clock_->Held()) return;
-  if (fits) {
-    clock_->Release(now);
+  HoldTime(!fits, now);
+}
+
+// The game's clock and its sound stand still, or go on.
+void TerminalBackend::HoldTime(bool held, Monotonic::time_point at) {
+  if (held) {
+    clock_->Hold(at);
   } else {
-    clock_->Hold(now);
+    clock_->Release(at);
   }
-  sound_.Hold(!fits, now);
+  sound_.Hold(held, at);
+}
+
+// After a stop: the program's terminal modes again, and mouse reporting off, in case a program
+// run meanwhile left it on.
+void TerminalBackend::TakeTerminalBack() {
+  reset_prog_mode();
+  SwitchOffMouseReporting();
 }
 
 void TerminalBackend::Suspend(signal_watch::Target target) {
-  const auto stopped = Monotonic::now();
-  clock_->Hold(stopped);
-  sound_.Hold(true, stopped);
+  HoldTime(true, Monotonic::now());
   curs_set(1);
   endwin();
   RestoreTitle();
@@ -347,11 +360,8 @@ void TerminalBackend::Suspend(signal_watch::Target target) {
   while (const int signal = signal_watch::TakeSignal())
     if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw TerminalSignal{signal};
   SetTitle();
-  reset_prog_mode();
-  SwitchOffMouseReporting();
-  const auto resumed = Monotonic::now();
-  clock_->Release(resumed);
-  sound_.Hold(false, resumed);
+  TakeTerminalBack();
+  HoldTime(false, Monotonic::now());
   Resize();
 }
 

@@ -65,6 +65,8 @@ class TerminalBackend : public Backend {
   void Resize();
   void Suspend(signal_watch::Target target);
   void FollowSize();
+  void HoldTime(bool held, Monotonic::time_point at);
+  void TakeTerminalBack();
   void UpdateBlink(Monotonic::time_point now);
   std::optional<Monotonic::time_point> NextBlinkChange(Monotonic::time_point now) const;
   void SetTitle();

@@ -25,20 +25,20 @@ struct KeyCapability {
 // Find and Select of the VT220's editing keypad stand where the PC has Home and End. The
 // keypad's own keys (ka1 and the like) are left out: they are digits (see KeyDecoder).
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", Key::Extended(kUp)},     {"kcud1", Key::Extended(kDown)},
-    {"kcub1", Key::Extended(kLeft)},   {"kcuf1", Key::Extended(kRight)},
-    {"khome", Key::Extended(kHome)},   {"kfnd", Key::Extended(kHome)},
-    {"kend", Key::Extended(kEnd)},     {"kslt", Key::Extended(kEnd)},
-    {"kpp", Key::Extended(kPgUp)},     {"knp", Key::Extended(kPgDn)},
-    {"kich1", Key::Extended(kInsert)}, {"kdch1", Key::Extended(kDelete)},
-    {"kbs", Key::Char(kBackspace)},    {"kent", Key::Char(kEnter)},
-    {"kcbt", Key::Extended(15)},       {"kf1", Key::Extended(kF1)},
-    {"kf2", Key::Extended(kF1 + 1)},   {"kf3", Key::Extended(kF1 + 2)},
-    {"kf4", Key::Extended(kF1 + 3)},   {"kf5", Key::Extended(kF1 + 4)},
-    {"kf6", Key::Extended(kF1 + 5)},   {"kf7", Key::Extended(kF1 + 6)},
-    {"kf8", Key::Extended(kF1 + 7)},   {"kf9", Key::Extended(kF1 + 8)},
-    {"kf10", Key::Extended(kF10)},     {"kf11", Key::Extended(133)},
-    {"kf12", Key::Extended(134)},
+    {"kcuu1", Key::Extended(kUp)},      {"kcud1", Key::Extended(kDown)},
+    {"kcub1", Key::Extended(kLeft)},    {"kcuf1", Key::Extended(kRight)},
+    {"khome", Key::Extended(kHome)},    {"kfnd", Key::Extended(kHome)},
+    {"kend", Key::Extended(kEnd)},      {"kslt", Key::Extended(kEnd)},
+    {"kpp", Key::Extended(kPgUp)},      {"knp", Key::Extended(kPgDn)},
+    {"kich1", Key::Extended(kInsert)},  {"kdch1", Key::Extended(kDelete)},
+    {"kbs", Key::Char(kBackspace)},     {"kent", Key::Char(kEnter)},
+    {"kcbt", Key::Extended(kShiftTab)}, {"kf1", Key::Extended(kF1)},
+    {"kf2", Key::Extended(kF1 + 1)},    {"kf3", Key::Extended(kF1 + 2)},
+    {"kf4", Key::Extended(kF1 + 3)},    {"kf5", Key::Extended(kF1 + 4)},
+    {"kf6", Key::Extended(kF1 + 5)},    {"kf7", Key::Extended(kF1 + 6)},
+    {"kf8", Key::Extended(kF1 + 7)},    {"kf9", Key::Extended(kF1 + 8)},
+    {"kf10", Key::Extended(kF10)},      {"kf11", Key::Extended(kF11)},
+    {"kf12", Key::Extended(kF12)},
 };
 
 }  // namespace
