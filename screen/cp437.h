@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "screen/utf8.h"
+
 // Code page 437, the PC's character set, and its Unicode counterparts.
 
 // The glyph of every code page 437 byte. Code 0 shows as a blank on the PC; it gets the
@@ -65,17 +67,14 @@ constexpr std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
 // One UTF-8 sequence at the front of s: the character and its length in bytes.
 constexpr std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view s) {
   if (s.empty()) return std::nullopt;
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  const std::size_t length = b0 < 0x80           ? 1
-                             : (b0 >> 5) == 0x6  ? 2
-                             : (b0 >> 4) == 0xE  ? 3
-                             : (b0 >> 3) == 0x1E ? 4
-                                                 : 0;
+  const auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x80) return std::pair{char32_t{lead}, std::size_t{1}};
+  const std::size_t length = Utf8Length(lead);
   if (length == 0 || s.size() < length) return std::nullopt;
-  char32_t ch = length == 1 ? b0 : b0 & (0x7F >> length);
+  char32_t ch = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
+    if (!Utf8ByteFits(lead, i, b)) return std::nullopt;
     ch = (ch << 6) | (b & 0x3F);
   }
   return std::pair{ch, length};

@@ -33,10 +33,11 @@
   });
 
   window.addEventListener("keydown", (event) => {
-    if (host.keyboard.translate(event) === null) return;
+    const key = host.keyboard.translate(event);
+    if (key === null) return;
     event.preventDefault();
     host.speaker.start();
-    if (!host.takeRestart()) host.keyboard.handle(event);
+    if (!host.takeRestart()) host.keyboard.push(key);
   });
   canvas.addEventListener("pointerdown", () => {
     canvas.focus();

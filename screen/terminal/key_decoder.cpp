@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screen/cp437.h"
+#include "screen/utf8.h"
 
 namespace {
 
@@ -95,31 +96,6 @@ InputEvent EventOfAsciiByte(unsigned char byte) {
       return KeyEvent(Key::Char(kEnter));
     default:
       return KeyEvent(Key::Char(byte));
-  }
-}
-
-// The length of the UTF-8 character at the front, 0 when its first byte cannot begin one.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether `byte` may follow at position 1 of a character beginning with `lead`: overlong
-// forms, surrogates and code points beyond U+10FFFF are refused where they begin.
-bool Utf8SecondByteFits(unsigned char lead, unsigned char byte) {
-  switch (lead) {
-    case 0xE0:
-      return byte >= 0xA0 && byte <= 0xBF;
-    case 0xED:
-      return byte >= 0x80 && byte <= 0x9F;
-    case 0xF0:
-      return byte >= 0x90 && byte <= 0xBF;
-    case 0xF4:
-      return byte >= 0x80 && byte <= 0x8F;
-    default:
-      return byte >= 0x80 && byte <= 0xBF;
   }
 }
 
@@ -283,7 +259,7 @@ KeyDecoder::Match KeyDecoder::MatchCharacter(std::string_view bytes) const {
     for (std::size_t i = 1; i < length; ++i) {
       if (i == bytes.size()) return Match::Unfinished();
       const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (i == 1 ? !Utf8SecondByteFits(lead, byte) : (byte & 0xC0) != 0x80) return Match::Skip(1);
+      if (!Utf8ByteFits(lead, i, byte)) return Match::Skip(1);
       ch = (ch << 6) | (byte & 0x3F);
     }
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "screen/console.h"
+#include "screen/pc_timer.h"
 
 void SquareWave::Render(int frequency, std::span<std::int16_t> out) {
   if (frequency >= kSilentFrequency || frequency <= 0) {
@@ -18,7 +19,6 @@ void SquareWave::Render(int frequency, std::span<std::int16_t> out) {
 }
 
 std::int64_t ToneFrames::FrameAt(SubTicks sinceFirst) const {
-  // 582.607421875 sub-ticks per second, 1193180 / 2048 exactly.
-  const double seconds = static_cast<double>(sinceFirst) * 2048.0 / 1193180.0 / speed_;
+  const double seconds = static_cast<double>(sinceFirst) / kSubTicksPerSecond / speed_;
   return std::llround(seconds * sampleRate_);
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "screen/pc_timer.h"
 #include "screen/terminal/messages.h"
 
 namespace {

@@ -4,14 +4,12 @@
 #include <ctime>
 
 #include "screen/console.h"
+#include "screen/pc_timer.h"
 
 namespace {
 
 using Nanoseconds = std::chrono::nanoseconds;
 
-// Sub-ticks per second is 18.20648193359375 x 32 = 582.6074... = 1193180 / 2048: the PC timer.
-constexpr std::int64_t kTimerHz = 1193180;
-constexpr std::int64_t kTimerCountsPerSubTick = 2048;
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 // A day at speed 100 in nanoseconds times the timer rate does not fit in 64 bits.
@@ -72,14 +70,4 @@ timespec TimeLeft(TickClock::Monotonic::time_point now, TickClock::Monotonic::ti
   if (ns <= 0) return {};
   return {static_cast<time_t>(ns / kNanosecondsPerSecond),
           static_cast<long>(ns % kNanosecondsPerSecond)};
-}
-
-SubTicks SubTicksSinceMidnight() {
-  timespec wall{};
-  clock_gettime(CLOCK_REALTIME, &wall);
-  std::tm local{};
-  localtime_r(&wall.tv_sec, &local);
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                         static_cast<double>(wall.tv_nsec) / kNanosecondsPerSecond;
-  return static_cast<SubTicks>(seconds * kTicksPerSecond * kSubTicksPerTick);
 }

@@ -49,6 +49,3 @@ class TickClock {
 // From `now` until `wake`, to the nanosecond, for a wait that must not wake a millisecond late;
 // nothing when `wake` has passed.
 timespec TimeLeft(TickClock::Monotonic::time_point now, TickClock::Monotonic::time_point wake);
-
-// Sub-ticks since midnight, local time, for the clock's start.
-SubTicks SubTicksSinceMidnight();

@@ -44,13 +44,10 @@ class PcKeyboard {
     return code === undefined ? null : code;
   }
 
-  // Returns whether the event was the game's, so that the page does nothing else with it.
-  handle(event) {
-    const key = this.translate(event);
-    if (key === null) return false;
+  // Buffers a key as translate gave it; a key past the full buffer is lost.
+  push(key) {
     if (this.keys.length < PcKeyboard.kBufferSize) this.keys.push(key);
     this.onKey();
-    return true;
   }
 
   take() {

@@ -45,7 +45,7 @@ class VgaScreen {
 
   // Takes the program's cells (character, attribute) and cursor, and draws what changed.
   show(cells, cursor) {
-    this.updatePhases(performance.now());
+    this.applyPhases(performance.now());
     const oldCursor = this.cursor;
     let blinkChanged = false;
     for (let i = 0; i < cells.length; i += 2) {
@@ -104,11 +104,16 @@ class VgaScreen {
     return changed;
   }
 
-  turnPhases() {
-    this.timer = null;
-    const changed = this.updatePhases(performance.now());
+  // Brings the blink phases up to `now` and draws the cells whose look turned with them.
+  applyPhases(now) {
+    const changed = this.updatePhases(now);
     if (changed.text) for (const i of this.blinkingCells) this.drawCell(i);
     if (changed.cursor && this.cursor.visible) this.drawCell(this.cellIndex(this.cursor));
+  }
+
+  turnPhases() {
+    this.timer = null;
+    this.applyPhases(performance.now());
     this.flush();
     this.scheduleBlink();
   }

@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 
 #include "screen/cp437.h"
+#include "screen/pc_timer.h"
 
 extern "C" {
-void torvelik_open(bool monochrome, bool mute, const std::uint32_t* unicodeOfCode);
+void torvelik_open(bool mute, const std::uint32_t* unicodeOfCode);
 double torvelik_now_ms();
 void torvelik_wait(double untilMs, bool forKey);
 void torvelik_wait_for_restart();
@@ -22,19 +22,10 @@ void torvelik_notice(const char* text);
 
 namespace {
 
-// The PC timer: 1193180 Hz divided by 65536 for a tick, by 2048 for a sub-tick.
-constexpr double kSubTicksPerMs = 1193180.0 / 2048 / 1000;
+constexpr double kSubTicksPerMs = kSubTicksPerSecond / 1000;
 constexpr double kWaitForever = -1;
 constexpr int kExtendedKey = 0x100;
 constexpr int kNoKey = -1;
-
-SubTicks SubTicksSinceMidnight() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-  return static_cast<SubTicks>(seconds * 1000 * kSubTicksPerMs);
-}
 
 }  // namespace
 
@@ -42,7 +33,7 @@ void WebBackend::Open() {
   std::array<std::uint32_t, 256> unicodeOfCode{};
   for (int code = 0; code < 256; ++code)
     unicodeOfCode[code] = Cp437ToUnicode(static_cast<std::uint8_t>(code));
-  torvelik_open(settings_.monochrome, settings_.mute, unicodeOfCode.data());
+  torvelik_open(settings_.mute, unicodeOfCode.data());
   startMs_ = torvelik_now_ms();
   startSubTicks_ = SubTicksSinceMidnight();
   now_ = startSubTicks_;

@@ -43,7 +43,7 @@ class WebHost {
     this.onSound = () => {};
   }
 
-  open(monochrome, mute, unicodeOfCode) {
+  open(mute, unicodeOfCode) {
     this.keyboard.setCharacterTable(unicodeOfCode);
     if (mute) {
       this.speaker.setOn(false, false);

@@ -1,10 +1,10 @@
 // The calls from the web back end into the page; torvelikHost is the page's WebHost.
 
 mergeInto(LibraryManager.library, {
-  torvelik_open: function (monochrome, mute, unicodeOfCode) {
+  torvelik_open: function (mute, unicodeOfCode) {
     var table = [];
     for (var i = 0; i < 256; ++i) table.push(HEAPU32[(unicodeOfCode >> 2) + i]);
-    torvelikHost.open(!!monochrome, !!mute, table);
+    torvelikHost.open(!!mute, table);
   },
 
   torvelik_now_ms: function () {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+
+// UTF-8 as it must be written: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+
+// The length of the character whose first byte is `lead`, 80h or above; 0 when it cannot
+// begin one.
+constexpr std::size_t Utf8Length(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether `byte` may stand at position `at` (1 or more) of a character beginning with `lead`;
+// the second byte is where the forms refused above are told apart.
+constexpr bool Utf8ByteFits(unsigned char lead, std::size_t at, unsigned char byte) {
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (at == 1) {
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  return byte >= low && byte <= high;
+}
