@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "screen/console.h"
+#include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/edit_field.h"
 #include "ui/key_answers.h"
@@ -31,7 +32,7 @@ void SetUpPlayer(int player) {
   PrintText(speler + ": ............... COMPUTER? (J/N)");
   const bool computer = AskComputer();
   MoveCursor(row, 20);
-  PrintText(std::string(50, ' '));
+  PrintText(Blanks(50));
 
   if (computer) {
     playerName[player] = kComputerName;
@@ -62,7 +63,7 @@ void SetupPlayers() {
   SetSchemeColor(1);
   for (int row = 11; row <= 22; ++row) {
     MoveCursor(row, 5);
-    PrintText(std::string(71, ' '));
+    PrintText(Blanks(71));
   }
   SetUpPlayer(1);
   SetUpPlayer(2);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/console.h"
+#include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
 #include "ui/title.h"
@@ -27,7 +28,7 @@ void DrawBars() {
 void ShowPage(int page) {
   for (int row = 4; row <= 21; ++row) {
     MoveCursor(row, 5);
-    PrintText(std::string(71, ' '));
+    PrintText(Blanks(71));
   }
   switch (page) {
     case 1:

@@ -1,7 +1,6 @@
-#include <string>
-
 #include "screen/console.h"
 #include "shell/main_program.h"
+#include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
 
@@ -9,7 +8,7 @@ void MainMenu() {
   SetSchemeColor(1);
   for (int row = 10; row <= 22; ++row) {
     MoveCursor(row, 5);
-    PrintText(std::string(71, ' '));
+    PrintText(Blanks(71));
   }
   MoveCursor(15, 31);
   PrintText("1. Torvelik spelen");

@@ -6,6 +6,7 @@
 
 #include "screen/console.h"
 #include "screen/cp437.h"
+#include "ui/blanks.h"
 #include "ui/display.h"
 
 namespace {
@@ -79,7 +80,7 @@ void DrawFrame() {
   for (int row = 3; row <= 22; ++row) {
     SetSchemeColor(1);
     MoveCursor(row, 5);
-    PrintText(std::string(71, ' '));
+    PrintText(Blanks(71));
   }
 }
 
