@@ -21,20 +21,12 @@ echo "ESCDELAY=25:          $("$escape_bench" "$game" 60 ESCDELAY=25)"
 source "$(dirname "$0")/tmux_bench.sh"
 head -c 1000000 /dev/zero | tr '\0' 'x' > "$work/paste"
 
-wait_for() {
-  local text=$1 give_up=$(($(now_ns) + 10000000000))
-  until tmx capture-pane -p -t 0 | grep -q "$text"; do
-    [ "$(now_ns)" -lt "$give_up" ] || { echo "timed out waiting for '$text'" >&2; exit 1; }
-    sleep 0.02
-  done
-}
-
 # Pastes 1 MB, then presses `key` every 20 ms until `answer` shows; milliseconds from the paste.
 paste_then() {
   local key=$1 answer=$2 start give_up
   tmx load-buffer -b big "$work/paste"
   start=$(now_ns)
-  give_up=$((start + 300000000000))
+  give_up=$(give_up_after 300)
   tmx paste-buffer -b big -t 0
   until tmx capture-pane -p -t 0 | grep -q "$answer"; do
     [ "$(now_ns)" -lt "$give_up" ] || { echo "no answer after 300 s" >&2; exit 1; }
@@ -44,13 +36,10 @@ paste_then() {
   echo $((($(now_ns) - start) / 1000000))
 }
 
-# Each game has a tmux server of its own.
 start_game() {
-  stop_server
-  runs=$((runs + 1))
-  socket=$work/tmux-$runs
+  new_server
   tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 "env TERM=tmux-256color $game"
-  wait_for "Kies een mogelijkheid"
+  wait_for_text "Kies een mogelijkheid"
   sleep 0.5
 }
 
@@ -59,8 +48,8 @@ echo "1 MB paste at the menu, then 2:           instructions after $(paste_then 
 
 start_game
 tmx send-keys -t 0 1
-wait_for "COMPUTER?"
+wait_for_text "COMPUTER?"
 tmx send-keys -t 0 n
-wait_for "Wat is Uw naam?"
+wait_for_text "Wat is Uw naam?"
 sleep 0.3
 echo "1 MB paste in the name field, then Enter: accepted after $(paste_then Enter 'Speler 2') ms"

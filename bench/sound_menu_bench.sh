@@ -9,12 +9,12 @@ build=${1:-build}
 game=$build/torvelik
 [ -x "$game" ] || { echo "missing $game: build first" >&2; exit 1; }
 source "$(dirname "$0")/tmux_bench.sh"
-socket=$work/tmux
+new_server
 
 tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 \
   "exec env TERM=tmux-256color $game --audio-device null"
 pid=$(tmx display -p '#{pane_pid}')
-until tmx capture-pane -p | grep -q "Kies een mogelijkheid"; do sleep 0.05; done
+wait_for_text "Kies een mogelijkheid"
 
 thread=
 for task in /proc/"$pid"/task/*; do

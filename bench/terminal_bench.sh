@@ -40,9 +40,7 @@ frames_per_second=4.375
 # Konsole do, so that the game may use the terminal's own colours for light grey on black.
 start() {
   local term=$1 command=$2 log=$3
-  stop_server
-  runs=$((runs + 1))
-  socket=$work/tmux-$runs
+  new_server
   tmx new-session -d -x 80 -y 25 -e LC_ALL=C.UTF-8 -e 'COLORFGBG=15;0' \
     "tmux -S $socket wait-for go; exec env TERM=$term $command"
   tmx pipe-pane -t 0 "cat > $log"
@@ -53,33 +51,27 @@ start() {
 
 # From the menu: the computer plays both sides, until the winner is shown.
 computer_match_to_winner() {
-  wait_for_text "Kies een mogelijkheid"
+  wait_for_screen "Kies een mogelijkheid"
   keys 1
-  wait_for_text "COMPUTER? (J/N)"
+  wait_for_screen "COMPUTER? (J/N)"
   keys J
-  wait_for_text "Speler 2"
+  wait_for_screen "Speler 2"
   keys J
-  wait_for_text "WINNAAR" 60
+  wait_for_screen "WINNAAR" 60
 }
-
-give_up_after() { echo $(($(now_ns) + $1 * 1000000000)); }
 
 wait_for_bytes() {
   local text=$1 log=$2 give_up
   give_up=$(give_up_after 10)
   until grep -q "$text" "$log" 2>/dev/null; do
     [ "$(now_ns)" -lt "$give_up" ] || { echo "timed out waiting for '$text'" >&2; exit 1; }
+    sleep 0.005
   done
 }
 
 # Waits until the pane shows the text, then a moment longer for the frame to settle.
-wait_for_text() {
-  local text=$1 limit=${2:-10} give_up
-  give_up=$(give_up_after "$limit")
-  until tmx capture-pane -p -t 0 | grep -qF "$text"; do
-    [ "$(now_ns)" -lt "$give_up" ] || { echo "timed out waiting for '$text'" >&2; exit 1; }
-    sleep 0.05
-  done
+wait_for_screen() {
+  wait_for_text "$@"
   sleep 0.5
 }
 
@@ -143,27 +135,27 @@ for term in "${terms[@]}"; do
   title_bytes=$(size "$log")
   measure "menu"
   keys 2
-  wait_for_text "DEELNEMERS"
+  wait_for_screen "DEELNEMERS"
   measure "instructions page"
   keys Escape
-  wait_for_text "Kies een mogelijkheid"
+  wait_for_screen "Kies een mogelijkheid"
   keys 1
-  wait_for_text "COMPUTER? (J/N)"
+  wait_for_screen "COMPUTER? (J/N)"
   measure "set-up question"
   keys N
-  wait_for_text "Wat is Uw naam?"
+  wait_for_screen "Wat is Uw naam?"
   measure "name field (cursor shown)"
   before=$(size "$log")
   keys A
-  wait_for_text "naam? A"
+  wait_for_screen "naam? A"
   letter_bytes=$(($(size "$log") - before))
   keys Enter
-  wait_for_text "Speler 2"
+  wait_for_screen "Speler 2"
   keys J
-  wait_for_text "Maak Uw keuze (1-6)"
+  wait_for_screen "Maak Uw keuze (1-6)"
   measure "column prompt"
   keys Escape
-  wait_for_text "Spel afbreken? (J/N)"
+  wait_for_screen "Spel afbreken? (J/N)"
   measure "quit dialog"
 
   log=$work/winner-$term
@@ -173,13 +165,13 @@ for term in "${terms[@]}"; do
 
   log=$work/fixed-winner-$term
   start "$term" "$winner" "$log"
-  wait_for_text "WINNAAR" 60
+  wait_for_screen "WINNAAR" 60
   measure "same, fixed match"
 
   log=$work/traced-$term
   trace=$work/strace-$term
   start "$term" "strace -f -tt -o $trace $winner" "$log"
-  wait_for_text "WINNAAR" 60
+  wait_for_screen "WINNAAR" 60
   sleep 1
   first=$(wc -l <"$trace")
   sleep 5
