@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,26 +26,15 @@ bool MenuShown(const PaneImage& image) {
          image.Text(20, 30, 21) == "Kies een mogelijkheid";
 }
 
-// A recording in a directory of its own.
-class Recording {
- public:
-  Recording() : directory_(MakeTempDirectory()) {}
-  ~Recording() { std::filesystem::remove_all(directory_); }
-  Recording(const Recording&) = delete;
-  Recording& operator=(const Recording&) = delete;
+// The game's option that plays into `recording`.
+std::string AudioOption(const Recording& recording) {
+  return "--audio-device \"" + recording.Device() + "\"";
+}
 
-  std::string Option() const { return "--audio-device \"" + RecordingDevice(Path()) + "\""; }
-  std::vector<SoundRun> Runs() const { return SoundRuns(ReadSamples(Path())); }
-
-  // Waits until the recording holds at least `count` tones.
-  bool WaitForTones(std::size_t count) const {
-    return PollUntil([&] { return SoundingRuns(Runs()).size() >= count; });
-  }
-
- private:
-  std::string Path() const { return directory_ + "/tones.raw"; }
-  std::string directory_;
-};
+// Waits until the recording holds at least `count` tones.
+bool WaitForTones(const Recording& recording, std::size_t count) {
+  return PollUntil([&] { return SoundingRuns(recording.Runs()).size() >= count; });
+}
 
 // How the game ended: its exit status and the lines it left on the terminal after restoring it.
 struct Ending {
@@ -99,10 +87,10 @@ void ExpectTone(const SoundRun& run, double frequency, std::uint64_t subTicks) {
 
 TEST(SoundEndToEnd, RejectedKeyAtTheMenuIsOneClickOfTwoTicks) {
   const Recording recording;
-  GameInShell game(recording.Option());
+  GameInShell game(AudioOption(recording));
   ASSERT_TRUE(game.tmux().WaitForImage(MenuShown)) << game.tmux().Text();
   game.tmux().SendKeys({"x"});
-  ASSERT_TRUE(recording.WaitForTones(1));
+  ASSERT_TRUE(WaitForTones(recording, 1));
   game.tmux().SendKeys({"9"});
   const auto ending = game.WaitForEnd();
   ASSERT_TRUE(ending) << game.tmux().Text();
@@ -148,11 +136,11 @@ void AbandonAndEnd(GameInShell& game) {
 // die with its low and high tones. The dice are random; these tones come with every throw.
 TEST(SoundEndToEnd, FirstThrowSoundsBannerRattleAndBlinkTonesInOrder) {
   const Recording recording;
-  GameInShell game(recording.Option());
+  GameInShell game(AudioOption(recording));
   TmuxSession& tmux = game.tmux();
   StartMatchOfTwoPersons(tmux);
   tmux.SendKeys({"3"});
-  ASSERT_TRUE(recording.WaitForTones(10));
+  ASSERT_TRUE(WaitForTones(recording, 10));
   AbandonAndEnd(game);
 
   const auto runs = recording.Runs();
@@ -187,12 +175,12 @@ TEST(SoundEndToEnd, SmallWindowAndSuspendHoldTheSound) {
   for (const bool suspend : {false, true}) {
     SCOPED_TRACE(suspend ? "Ctrl-Z" : "small window");
     const Recording recording;
-    GameInShell game(recording.Option());
+    GameInShell game(AudioOption(recording));
     TmuxSession& tmux = game.tmux();
     StartMatchOfTwoPersons(tmux);
     tmux.SendKeys({"3"});
     // Into the blinking of the first block.
-    ASSERT_TRUE(recording.WaitForTones(5));
+    ASSERT_TRUE(WaitForTones(recording, 5));
     if (suspend) {
       tmux.SendKeys({"C-z"});
       ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
@@ -208,7 +196,7 @@ TEST(SoundEndToEnd, SmallWindowAndSuspendHoldTheSound) {
     } else {
       tmux.Resize(200, 25);
     }
-    ASSERT_TRUE(recording.WaitForTones(10));
+    ASSERT_TRUE(WaitForTones(recording, 10));
     AbandonAndEnd(game);
 
     const auto runs = recording.Runs();
@@ -248,7 +236,7 @@ TEST(SoundEndToEnd, MuteAndMissingDevicePlayAlike) {
     bool note;
   };
   const Case cases[] = {
-      {recording.Option(), false},
+      {AudioOption(recording), false},
       {"--mute", false},
       {"--audio-device torvelik-geen-apparaat", true},
   };

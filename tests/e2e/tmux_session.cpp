@@ -7,8 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -111,7 +109,7 @@ std::string PaneImage::Text(int row, int column, int length) const {
 
 TmuxSession::TmuxSession(int width, int height, const std::string& command,
                          const std::vector<std::string>& environment)
-    : directory_(MakeTempDirectory()), socket_(directory_ + "/tmux-socket") {
+    : socket_(directory_.path() + "/tmux-socket") {
   std::vector<std::string> arguments = {"new-session",         "-d", "-x",
                                         std::to_string(width), "-y", std::to_string(height)};
   for (const auto& variable : environment) {
@@ -126,8 +124,6 @@ TmuxSession::TmuxSession(int width, int height, const std::string& command,
 
 TmuxSession::~TmuxSession() {
   Tmux({"kill-server"});
-  // tmux leaves its socket behind when the server ends.
-  std::filesystem::remove_all(directory_);
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
@@ -245,15 +241,4 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments) {
   close(output[0]);
   close(errors[0]);
   return run;
-}
-
-std::string MakeTempDirectory() {
-  std::string path = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-  path += "/torvelik-e2e-XXXXXX";
-  if (mkdtemp(path.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  return path;
-}
-
-TempDirectory::~TempDirectory() {
-  std::filesystem::remove_all(path_);
 }

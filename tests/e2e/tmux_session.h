@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_directory.h"
+
 // One terminal cell as tmux shows it: the character and its colours as terminal colour numbers
 // (-1: the terminal's default).
 struct PaneCell {
@@ -69,7 +71,8 @@ class TmuxSession {
  private:
   std::string Tmux(const std::vector<std::string>& arguments) const;
 
-  std::string directory_;
+  // Holds the socket, which tmux leaves behind when the server ends.
+  TempDirectory directory_;
   std::string socket_;
 };
 
@@ -84,20 +87,3 @@ struct ProgramRun {
   std::string errors;
 };
 ProgramRun RunProgram(const std::vector<std::string>& arguments);
-
-// A fresh directory for the files of one test.
-std::string MakeTempDirectory();
-
-// A fresh directory that is removed with everything in it when the test leaves its scope.
-class TempDirectory {
- public:
-  TempDirectory() : path_(MakeTempDirectory()) {}
-  ~TempDirectory();
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};

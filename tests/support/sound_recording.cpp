@@ -4,12 +4,12 @@
 #include <fstream>
 #include <iterator>
 
-std::string RecordingDevice(const std::string& path) {
-  return "file:'" + path + "',raw";
+std::string Recording::Device() const {
+  return "file:'" + Path() + "',raw";
 }
 
-std::vector<std::int16_t> ReadSamples(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+std::vector<std::int16_t> Recording::Samples() const {
+  std::ifstream in(Path(), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::int16_t> samples(bytes.size() / 2);
   for (std::size_t i = 0; i < samples.size(); ++i)

@@ -1,7 +1,6 @@
 #include "screen/terminal/sound_sink.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,22 +14,6 @@
 namespace {
 
 using Monotonic = TickClock::Monotonic;
-
-// ALSA's file device: what the sink plays goes into a file, and nowhere else.
-class Recording {
- public:
-  Recording()
-      : path_(std::filesystem::temp_directory_path() /
-              ("torvelik-sound-" + std::to_string(getpid()) + ".raw")) {}
-  ~Recording() { std::filesystem::remove(path_); }
-
-  std::string Device() const { return RecordingDevice(path_); }
-  std::vector<std::int16_t> Samples() const { return ReadSamples(path_); }
-  std::vector<SoundRun> Runs() const { return SoundRuns(Samples()); }
-
- private:
-  std::string path_;
-};
 
 constexpr SubTicks kTick = kSubTicksPerTick;
 constexpr SubTicks kStart = 1000 * kTick;
