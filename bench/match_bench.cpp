@@ -38,8 +38,8 @@ long PlayOneMatch(SubTicks startTime) {
   CountingBackend backend(true, startTime);
   AttachBackend(backend);
   InitDisplay();
-  playerName[1] = kComputerName;
-  playerName[2] = kComputerName;
+  match.playerName[1] = kComputerName;
+  match.playerName[2] = kComputerName;
   backend.TypeAt(kFarFuture, Key::Char(' '));
   PlayMatch();
   return backend.Throws();

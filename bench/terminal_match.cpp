@@ -65,8 +65,8 @@ template <typename Machine>
 void PlayUntilTheWinner(MatchTimer<Machine>& machine, Run& run) {
   AttachBackend(machine);
   InitDisplay();
-  playerName[1] = kComputerName;
-  playerName[2] = kComputerName;
+  match.playerName[1] = kComputerName;
+  match.playerName[2] = kComputerName;
   run.start = machine.Now();
   run.wallStart = Wall::now();
   try {

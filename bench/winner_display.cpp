@@ -21,8 +21,8 @@ int main() {
   AttachBackend(terminal);
   try {
     InitDisplay();
-    playerName[1] = kComputerName;
-    playerName[2] = kComputerName;
+    match.playerName[1] = kComputerName;
+    match.playerName[2] = kComputerName;
     PlayMatch();
     CloseConsole();
   } catch (const TerminalSignal&) {

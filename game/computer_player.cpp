@@ -10,11 +10,11 @@
 namespace {
 
 int Own(int column) {
-  return columnHeight[currentPlayer][column];
+  return match.columnHeight[match.currentPlayer][column];
 }
 
 int Opp(int column) {
-  return columnHeight[otherPlayer][column];
+  return match.columnHeight[match.otherPlayer][column];
 }
 
 int RandomColumn() {
@@ -57,7 +57,7 @@ int AnyOpenColumn() {
 
 int ChooseComputerColumn() {
   int choice = 0;
-  if (columnsWon[currentPlayer] == kColumnsToWin - 1) choice = CloseInOnMatch();
+  if (match.columnsWon[match.currentPlayer] == kColumnsToWin - 1) choice = CloseInOnMatch();
   if (choice == 0) choice = ProbeCloseRace();
   if (choice == 0) choice = AnyOpenColumn();
   return choice;

@@ -53,7 +53,7 @@ void DrawEmptyDie(int die) {
 
 void DrawPips(int die) {
   SetSchemeColor(4);
-  for (const Pip& pip : kPips[dice[die]]) {
+  for (const Pip& pip : kPips[match.dice[die]]) {
     MoveCursor(FrameTop(die) + pip.row, pip.column);
     PrintText("■"_cp437);
   }
@@ -69,8 +69,8 @@ void RollDice() {
   DrawEmptyDie(1);
   DrawEmptyDie(2);
 
-  dice[1] = ThrowDie();
-  dice[2] = ThrowDie();
+  match.dice[1] = ThrowDie();
+  match.dice[2] = ThrowDie();
 
   for (int click = 0; click < 3; ++click) {
     PlayTone(99, 0.1);

@@ -18,14 +18,19 @@ inline constexpr const char* kComputerName = "COMPUTER";
 // Cells a name has: the field it is typed in, and its room on the status row.
 inline constexpr int kNameWidth = 8;
 
-extern std::int16_t currentPlayer;
-extern std::int16_t otherPlayer;
-// Blocks 0..19 per player and column, or kWonMark for a column the player won.
-extern std::array<std::array<std::int16_t, kColumnCount + 1>, 3> columnHeight;
-extern std::array<std::int16_t, 3> columnsWon;
-extern std::array<std::string, 3> playerName;
-extern std::array<std::int16_t, 3> dice;
-extern std::int16_t chosenColumn;
+// Everything a match changes as it goes.
+struct MatchState {
+  std::int16_t currentPlayer = 1;  // who throws now, 1 or 2
+  std::int16_t otherPlayer = 2;    // who throws next, unless an extra throw is granted
+  // Blocks 0..19 per player and column, or kWonMark for a column the player won.
+  std::array<std::array<std::int16_t, kColumnCount + 1>, 3> columnHeight{};
+  std::array<std::int16_t, 3> columnsWon{};  // per player; kColumnsToWin ends the match
+  std::array<std::string, 3> playerName{};   // as set up; kComputerName lets the computer play
+  std::array<std::int16_t, 3> dice{};        // the faces of the last throw, 1..6
+  std::int16_t chosenColumn = 0;             // the column the thrower chose, 1..6
+};
+
+extern MatchState match;
 
 // An empty board, no dice, player 1 to throw; the names stay as player set-up left them.
 void ResetMatchState();

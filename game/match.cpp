@@ -21,9 +21,9 @@ void PlayMatch() {
 namespace {
 
 void BlinkWonStacks() {
-  const int player = currentPlayer;
+  const int player = match.currentPlayer;
   for (int face = 1; face <= kColumnCount; ++face) {
-    if (columnHeight[player][face] <= kFillLimit) continue;
+    if (match.columnHeight[player][face] <= kFillLimit) continue;
     for (int row = 1; row <= 21; ++row) {
       SetColor(PlayerColor(player) + 16, 0);
       MoveCursor(row, StackScreenColumn(player, face));
@@ -40,12 +40,12 @@ void PlaySiren() {
 }
 
 void ShowWinnerLine() {
-  const std::string name = ShownName(currentPlayer);
+  const std::string name = ShownName(match.currentPlayer);
   MoveCursor(24, 4);
   SetColor(15, 0);
   PrintText("WINNAAR:  ");
-  SetColor(PlayerColor(currentPlayer), 0);
-  PrintText(PlayerGlyph(currentPlayer));
+  SetColor(PlayerColor(match.currentPlayer), 0);
+  PrintText(PlayerGlyph(match.currentPlayer));
   SetColor(15, 0);
   PrintText("  " + name + "  (Druk op een toets)" + std::string(17 - name.size(), ' '));
 }

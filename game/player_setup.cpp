@@ -35,7 +35,7 @@ void SetUpPlayer(int player) {
   PrintText(Blanks(50));
 
   if (computer) {
-    playerName[player] = kComputerName;
+    match.playerName[player] = kComputerName;
     MoveCursor(row, 20);
     PrintText(speler + ": ............... ");
     SetColor(0, 7);
@@ -53,8 +53,8 @@ void SetUpPlayer(int player) {
     MoveCursor(row, kNameColumn);
     PrintText(name);
   }
-  playerName[player] = name;
-  TrimRight(playerName[player]);
+  match.playerName[player] = name;
+  TrimRight(match.playerName[player]);
 }
 
 }  // namespace

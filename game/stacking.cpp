@@ -16,14 +16,14 @@ constexpr BlockTones kDieBlockTones{500, 800};
 constexpr BlockTones kExtraBlockTones{600, 900};
 
 void AddBlock(int player, int face, BlockTones tones) {
-  const int height = ++columnHeight[player][face];
+  const int height = ++match.columnHeight[player][face];
   BlinkBlock(BlockScreenRow(height), StackScreenColumn(player, face), PlayerGlyph(player),
              tones.low, tones.high);
 }
 
 void RecordWonColumn(int player, int face) {
-  ++columnsWon[player];
-  columnHeight[player][face] = kWonMark;
+  ++match.columnsWon[player];
+  match.columnHeight[player][face] = kWonMark;
   for (int tone = 0; tone < 7; ++tone) PlayTone(tone % 2 == 0 ? 800 : 1200, 2);
   SetColor(15, 0);
   const int stack = StackScreenColumn(player, face);
@@ -36,19 +36,19 @@ void RecordWonColumn(int player, int face) {
 
 }  // namespace
 
-void StackColumns(int chosenColumn) {
-  const int player = currentPlayer;
+void StackColumns(int column) {
+  const int player = match.currentPlayer;
   for (int die = 1; die <= 2; ++die) {
-    const int face = dice[die];
+    const int face = match.dice[die];
     SetColor(PlayerColor(player), 0);
     if (ColumnOpen(face)) AddBlock(player, face, kDieBlockTones);
     DrainKeys();
     // The fill limit is checked again: the die block may just have filled the column.
-    if (face == chosenColumn && ColumnOpen(face)) AddBlock(player, face, kExtraBlockTones);
+    if (face == column && ColumnOpen(face)) AddBlock(player, face, kExtraBlockTones);
     DrainKeys();
-    if (columnHeight[player][face] == kFillLimit) {
+    if (match.columnHeight[player][face] == kFillLimit) {
       RecordWonColumn(player, face);
-      if (columnsWon[player] == kColumnsToWin) return;
+      if (match.columnsWon[player] == kColumnsToWin) return;
     }
     DrainKeys();
   }

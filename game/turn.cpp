@@ -33,13 +33,13 @@ bool PlayTurn() {
   ClearDicePanel();
   Delay(0.1);
   ShowTurnBanner();
-  if (IsComputer(currentPlayer)) {
-    chosenColumn = static_cast<std::int16_t>(ChooseComputerColumn());
-    AnnounceComputerChoice(chosenColumn);
+  if (IsComputer(match.currentPlayer)) {
+    match.chosenColumn = static_cast<std::int16_t>(ChooseComputerColumn());
+    AnnounceComputerChoice(match.chosenColumn);
   } else {
-    chosenColumn = static_cast<std::int16_t>(ReadHumanChoice());
+    match.chosenColumn = static_cast<std::int16_t>(ReadHumanChoice());
   }
-  PlayThrow(chosenColumn);
+  PlayThrow(match.chosenColumn);
   return EndTurn();
 }
 
@@ -61,15 +61,15 @@ void ClearDicePanel() {
 
 void ShowTurnBanner() {
   MoveCursor(24, 4);
-  SetColor(PlayerColor(currentPlayer), 0);
-  PrintText(PlayerGlyph(currentPlayer));
+  SetColor(PlayerColor(match.currentPlayer), 0);
+  PrintText(PlayerGlyph(match.currentPlayer));
   PlayTone(400, 0.4);
-  if (currentPlayer == 2) {
+  if (match.currentPlayer == 2) {
     PlayTone(kSilentFrequency, 1.2);
     PlayTone(400, 0.4);
   }
   // Name and dots take 11 columns, so the message after them always starts in column 18.
-  const std::string name = ShownName(currentPlayer);
+  const std::string name = ShownName(match.currentPlayer);
   SetColor(7, 0);
   PrintText("  ");
   PrintText(name);
@@ -105,31 +105,31 @@ void GrantExtraThrow() {
   PrintText(" Nog een keer gooien!!!             ");
   Delay(1);
   // The exchange at the end of the turn swaps them back: the same player throws again.
-  std::swap(currentPlayer, otherPlayer);
+  std::swap(match.currentPlayer, match.otherPlayer);
 }
 
 }  // namespace
 
-void PlayThrow(int chosenColumn) {
+void PlayThrow(int column) {
   SetColor(7, 0);
   MoveCursor(24, 18);
   PrintText(Blanks(36));
 
   SetColor(31, 0);
-  MoveCursor(22, FaceScreenColumn(chosenColumn));
+  MoveCursor(22, FaceScreenColumn(column));
   PrintText("*");
   Delay(0.3);
 
   RollDice();
-  StackColumns(chosenColumn);
+  StackColumns(column);
   Delay(0.2);
 
   SetColor(7, 0);
   MoveCursor(22, 1);
   PrintText(Blanks(55));
 
-  const bool hit = chosenColumn == dice[1] || chosenColumn == dice[2];
-  if (hit && columnsWon[currentPlayer] < kColumnsToWin) GrantExtraThrow();
+  const bool hit = column == match.dice[1] || column == match.dice[2];
+  if (hit && match.columnsWon[match.currentPlayer] < kColumnsToWin) GrantExtraThrow();
 }
 
 // ---- The end ----
@@ -141,10 +141,10 @@ bool EndTurn() {
   PrintText(Blanks(51));
   Delay(0.2);
   // After an extra throw the current player is the thrower's opponent, who has not won.
-  if (columnsWon[currentPlayer] >= kColumnsToWin) {
+  if (match.columnsWon[match.currentPlayer] >= kColumnsToWin) {
     ShowMatchWinner();
     return false;
   }
-  std::swap(currentPlayer, otherPlayer);
+  std::swap(match.currentPlayer, match.otherPlayer);
   return true;
 }

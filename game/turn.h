@@ -7,6 +7,6 @@
 bool PlayTurn();
 
 // Marker, dice, blocks, and the extra throw when a die shows the chosen column.
-void PlayThrow(int chosenColumn);
+void PlayThrow(int column);
 // Clears the status row; shows the winner when there is one. Returns whether the match goes on.
 bool EndTurn();

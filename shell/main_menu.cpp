@@ -1,10 +1,10 @@
+#include "shell/main_menu.h"
 #include "screen/console.h"
-#include "shell/main_program.h"
 #include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
 
-void MainMenu() {
+int MainMenu() {
   SetSchemeColor(1);
   for (int row = 10; row <= 22; ++row) {
     MoveCursor(row, 5);
@@ -33,5 +33,5 @@ void MainMenu() {
       key = Key{};
     }
   }
-  menuChoice = static_cast<std::int16_t>(key.code - '0');
+  return key.code - '0';
 }

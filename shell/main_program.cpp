@@ -5,21 +5,19 @@
 #include "instructions/instructions.h"
 #include "screen/console.h"
 #include "shell/error_trap.h"
+#include "shell/main_menu.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
 #include "ui/title.h"
-
-std::int16_t quitProgram = 0;
-std::int16_t menuChoice = 0;
 
 void MainProgram() {
   InitDisplay();
   InstallErrorTrap();
   ShowTitle();
-  while (quitProgram == 0) {
+  bool quitProgram = false;
+  while (!quitProgram) {
     try {
-      MainMenu();
-      switch (menuChoice) {
+      switch (MainMenu()) {
         case 1:
           SetupPlayers();
           PlayMatch();
@@ -30,7 +28,7 @@ void MainProgram() {
           ShowTitle();
           break;
         default:
-          quitProgram = 1;
+          quitProgram = true;
       }
     } catch (const AbandonToMenu&) {
       // Back to the loop test; the title is not drawn again.

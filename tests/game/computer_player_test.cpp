@@ -25,13 +25,13 @@ struct ChoiceCase {
 class ComputerPlayer : public GameTest {
  protected:
   void Prepare(int player, const Heights& own, const Heights& opp) {
-    currentPlayer = static_cast<std::int16_t>(player);
-    otherPlayer = static_cast<std::int16_t>(3 - player);
-    columnHeight[player] = own;
-    columnHeight[3 - player] = opp;
+    match.currentPlayer = static_cast<std::int16_t>(player);
+    match.otherPlayer = static_cast<std::int16_t>(3 - player);
+    match.columnHeight[player] = own;
+    match.columnHeight[3 - player] = opp;
     for (int p = 1; p <= 2; ++p) {
-      columnsWon[p] = 0;
-      for (int c = 1; c <= 6; ++c) columnsWon[p] += columnHeight[p][c] == kWonMark;
+      match.columnsWon[p] = 0;
+      for (int c = 1; c <= 6; ++c) match.columnsWon[p] += match.columnHeight[p][c] == kWonMark;
     }
   }
 };
@@ -109,11 +109,11 @@ TEST_F(ComputerPlayer, ChoosesByTheStages) {
     for (int column : c.draws) ForceColumns({column});
     // One spare draw shows how many the choice used.
     ForceColumns({6});
-    const auto before = columnHeight;
+    const auto before = match.columnHeight;
 
     EXPECT_EQ(ChooseComputerColumn(), c.expected);
     EXPECT_EQ(c.draws.size() + 1 - backend().ForcedRandomLeft(), c.drawsUsed);
-    EXPECT_EQ(columnHeight, before);
+    EXPECT_EQ(match.columnHeight, before);
     while (backend().ForcedRandomLeft() > 0) Random();
   }
 }
@@ -140,18 +140,21 @@ TEST_F(ComputerPlayer, NeverChoosesAClosedColumn) {
   for (int round = 0; round < 20000; ++round) {
     ResetMatchAndNames();
     for (int c = 1; c <= 6; ++c) {
-      columnHeight[1][c] = static_cast<std::int16_t>(height(states));
-      columnHeight[2][c] = static_cast<std::int16_t>(height(states));
+      match.columnHeight[1][c] = static_cast<std::int16_t>(height(states));
+      match.columnHeight[2][c] = static_cast<std::int16_t>(height(states));
       const int f = fate(states);
-      if (f == 1 && columnsWon[1] < 2) columnHeight[1][c] = kWonMark, ++columnsWon[1];
-      if (f == 2 && columnsWon[2] < 2) columnHeight[2][c] = kWonMark, ++columnsWon[2];
+      if (f == 1 && match.columnsWon[1] < 2)
+        match.columnHeight[1][c] = kWonMark, ++match.columnsWon[1];
+      if (f == 2 && match.columnsWon[2] < 2)
+        match.columnHeight[2][c] = kWonMark, ++match.columnsWon[2];
     }
     // Tall stacks make stages 1 and 2 likelier.
     if (round % 2 == 0)
       for (int c = 1; c <= 6; ++c)
-        if (columnHeight[1][c] < 20) columnHeight[1][c] = static_cast<std::int16_t>(15 + c % 5);
-    currentPlayer = static_cast<std::int16_t>(1 + round % 2);
-    otherPlayer = static_cast<std::int16_t>(3 - currentPlayer);
+        if (match.columnHeight[1][c] < 20)
+          match.columnHeight[1][c] = static_cast<std::int16_t>(15 + c % 5);
+    match.currentPlayer = static_cast<std::int16_t>(1 + round % 2);
+    match.otherPlayer = static_cast<std::int16_t>(3 - match.currentPlayer);
     Randomize(round);
 
     const int choice = ChooseComputerColumn();

@@ -38,8 +38,8 @@ TEST_F(Dice, PipsOfEveryValue) {
     ForceDice(value, 7 - value);
     ClearScreen();
     RollDice();
-    EXPECT_EQ(dice[1], value);
-    EXPECT_EQ(dice[2], 7 - value);
+    EXPECT_EQ(match.dice[1], value);
+    EXPECT_EQ(match.dice[2], 7 - value);
     EXPECT_EQ(Pips(1), kFaces[value]);
     EXPECT_EQ(Pips(2), kFaces[7 - value]);
   }
@@ -88,7 +88,7 @@ class RollWatcher : public HeadlessBackend {
  public:
   void SoundTone(const Tone& tone) override {
     if (ToneLog().empty()) {
-      diceAtRattle = {dice[1], dice[2]};
+      diceAtRattle = {match.dice[1], match.dice[2]};
       pipsAtRattle = ReadScreenChar(14, 65) == 254 || ReadScreenChar(20, 65) == 254;
     }
     HeadlessBackend::SoundTone(tone);
@@ -149,8 +149,8 @@ TEST_F(Dice, EscapeAsksToAbandonAndTheThrowStands) {
   // The dialog held the throw until its answer came.
   EXPECT_EQ(ElapsedTicks(), 100.0);
   EXPECT_EQ(backend().KeysLeft(), 0u);
-  EXPECT_EQ(dice[1], 2);
-  EXPECT_EQ(dice[2], 6);
+  EXPECT_EQ(match.dice[1], 2);
+  EXPECT_EQ(match.dice[2], 6);
   EXPECT_EQ(RowText(14, 58, 78), "║    │ ■       │    ║");
   EXPECT_EQ(RowText(22, 58, 78), "║    │ ■     ■ │    ║");
   EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
@@ -172,7 +172,8 @@ class ThrowRecorder : public HeadlessBackend {
  public:
   using HeadlessBackend::HeadlessBackend;
   void SoundTone(const Tone& tone) override {
-    if (tone.frequency == 99 && clicks_++ % 3 == 0) throws.push_back({dice[1], dice[2]});
+    if (tone.frequency == 99 && clicks_++ % 3 == 0)
+      throws.push_back({match.dice[1], match.dice[2]});
   }
   std::vector<std::array<int, 2>> throws;
 
@@ -187,11 +188,11 @@ TEST_F(Dice, ThrowsAreUniformAndIndependent) {
   constexpr std::size_t kThrows = 60000;
   constexpr SubTicks kFarFuture = SubTicks{1} << 40;
   std::vector<std::array<int, 2>> throws;
-  for (SubTicks match = 0; throws.size() < kThrows; ++match) {
-    ThrowRecorder recorder(true, HeadlessBackend::kNoon + match * 7919);
+  for (SubTicks round = 0; throws.size() < kThrows; ++round) {
+    ThrowRecorder recorder(true, HeadlessBackend::kNoon + round * 7919);
     UseOwnBackend(recorder);
     ResetMatchState();
-    playerName = {"", kComputerName, kComputerName};
+    match.playerName = {"", kComputerName, kComputerName};
     recorder.TypeAt(kFarFuture, Key::Char(' '));
     PlayMatch();
     throws.insert(throws.end(), recorder.throws.begin(), recorder.throws.end());

@@ -41,7 +41,7 @@ class GameTest : public HeadlessTest {
   // The match state as a match starts it, with Anna against Bert.
   static void ResetMatchAndNames() {
     ResetMatchState();
-    playerName = {"", "Anna", "Bert"};
+    match.playerName = {"", "Anna", "Bert"};
   }
 
   // The next throw shows these faces.
@@ -70,7 +70,7 @@ class GameTest : public HeadlessTest {
     for (int player = 1; player <= 2; ++player) {
       SetColor(PlayerColor(player), 0);
       for (int face = 1; face <= kColumnCount; ++face) {
-        const int height = std::min<int>(columnHeight[player][face], kFillLimit);
+        const int height = std::min<int>(match.columnHeight[player][face], kFillLimit);
         for (int block = 1; block <= height; ++block) {
           MoveCursor(BlockScreenRow(block), StackScreenColumn(player, face));
           PrintText(PlayerGlyph(player));

@@ -63,10 +63,11 @@ TEST_F(Throw, TimingMarkerAndExtraThrow) {
     ResetMatchAndNames();
     ScreenRecorder recorder;
     UseOwnBackend(recorder);
-    columnHeight[1] = c.own;
-    columnHeight[2] = c.opp;
+    match.columnHeight[1] = c.own;
+    match.columnHeight[2] = c.opp;
     for (int p = 1; p <= 2; ++p)
-      for (int face = 1; face <= 6; ++face) columnsWon[p] += columnHeight[p][face] == kWonMark;
+      for (int face = 1; face <= 6; ++face)
+        match.columnsWon[p] += match.columnHeight[p][face] == kWonMark;
     DrawBoard();
     recorder.ForceRandom({(c.die1 - 0.5) / 6, (c.die2 - 0.5) / 6});
 
@@ -88,8 +89,8 @@ TEST_F(Throw, TimingMarkerAndExtraThrow) {
     EXPECT_EQ(RowText(24, 18, 53),
               c.extra ? " Nog een keer gooien!!!             " : std::string(36, ' '));
     // The extra throw hands the turn to the opponent, so that ending the turn hands it back.
-    EXPECT_EQ(currentPlayer, c.extra ? 2 : 1);
-    EXPECT_EQ(otherPlayer, c.extra ? 1 : 2);
+    EXPECT_EQ(match.currentPlayer, c.extra ? 2 : 1);
+    EXPECT_EQ(match.otherPlayer, c.extra ? 1 : 2);
   }
 }
 
@@ -99,16 +100,16 @@ TEST_F(Throw, EndTurnClearsTheStatusRowAndPassesTheTurn) {
   PrintText(std::string(51, 'x'));
   EXPECT_TRUE(EndTurn());
   EXPECT_EQ(RowText(24, 1, 55), "║" + std::string(53, ' ') + "║");
-  EXPECT_EQ(currentPlayer, 2);
-  EXPECT_EQ(otherPlayer, 1);
+  EXPECT_EQ(match.currentPlayer, 2);
+  EXPECT_EQ(match.otherPlayer, 1);
   EXPECT_EQ(ElapsedTicks(), 8.0);
 }
 
 // Escape during a blink is seen at the next drain; after "no" the stacking goes on in the
 // player's colour, and the keys typed with the Escape are gone.
 TEST_F(Throw, EscapeDuringStackingOpensTheDialogBetweenBlocks) {
-  currentPlayer = 2;
-  otherPlayer = 1;
+  match.currentPlayer = 2;
+  match.otherPlayer = 1;
   DrawBoard();
   ForceDice(2, 5);
   // The first block blinks from tick 7 to tick 35.
@@ -119,8 +120,8 @@ TEST_F(Throw, EscapeDuringStackingOpensTheDialogBetweenBlocks) {
   PlayThrow(1);
 
   EXPECT_EQ(backend().KeysLeft(), 0u);
-  EXPECT_EQ(columnHeight[2][2], 1);
-  EXPECT_EQ(columnHeight[2][5], 1);
+  EXPECT_EQ(match.columnHeight[2][2], 1);
+  EXPECT_EQ(match.columnHeight[2][5], 1);
   for (int face : {2, 5}) {
     EXPECT_EQ(RowText(20, StackScreenColumn(2, face), StackScreenColumn(2, face)), "█");
     EXPECT_EQ(Foreground(20, StackScreenColumn(2, face)), 4);

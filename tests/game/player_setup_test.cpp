@@ -21,7 +21,7 @@ class PlayerSetup : public HeadlessTest {
     UseBackend(color);
     InitDisplay();
     ShowTitle();
-    playerName = {"", "old one", "old two"};
+    match.playerName = {"", "old one", "old two"};
   }
 
   // Keys that arrive one by one once the set-up waits.
@@ -82,8 +82,8 @@ TEST_F(PlayerSetup, Names) {
     Start();
     Press(c.keys);
     SetupPlayers();
-    EXPECT_EQ(playerName[1], c.player1) << c.keys;
-    EXPECT_EQ(playerName[2], c.player2) << c.keys;
+    EXPECT_EQ(match.playerName[1], c.player1) << c.keys;
+    EXPECT_EQ(match.playerName[2], c.player2) << c.keys;
     EXPECT_EQ(IsComputer(1), std::string(c.player1) == "COMPUTER") << c.keys;
     EXPECT_EQ(Clicks(), 0) << c.keys;
   }
@@ -108,7 +108,7 @@ TEST_F(PlayerSetup, WrongAnswersClickAndTypedAheadKeysAreDiscarded) {
   Press("jj");
   SetupPlayers();
   EXPECT_EQ(Clicks(), 5);
-  EXPECT_EQ(playerName[1], "COMPUTER");
+  EXPECT_EQ(match.playerName[1], "COMPUTER");
 }
 
 TEST_F(PlayerSetup, EscapeAbandonsAtTheQuestionAndInTheNameField) {
@@ -117,8 +117,8 @@ TEST_F(PlayerSetup, EscapeAbandonsAtTheQuestionAndInTheNameField) {
     Start();
     Press(keys);
     EXPECT_THROW(SetupPlayers(), AbandonToMenu) << keys;
-    EXPECT_EQ(playerName[1], "COMPUTER") << keys;
-    EXPECT_EQ(playerName[2], "old two") << keys;
+    EXPECT_EQ(match.playerName[1], "COMPUTER") << keys;
+    EXPECT_EQ(match.playerName[2], "old two") << keys;
   }
 }
 

@@ -33,16 +33,17 @@ struct StackCase {
 class Stacking : public GameTest {
  protected:
   void Prepare(const StackCase& c) {
-    currentPlayer = static_cast<std::int16_t>(c.player);
-    otherPlayer = static_cast<std::int16_t>(3 - c.player);
-    columnHeight[c.player] = c.own;
-    columnHeight[3 - c.player] = c.opp;
+    match.currentPlayer = static_cast<std::int16_t>(c.player);
+    match.otherPlayer = static_cast<std::int16_t>(3 - c.player);
+    match.columnHeight[c.player] = c.own;
+    match.columnHeight[3 - c.player] = c.opp;
     for (int p = 1; p <= 2; ++p) {
-      columnsWon[p] = 0;
-      for (int face = 1; face <= 6; ++face) columnsWon[p] += columnHeight[p][face] == kWonMark;
+      match.columnsWon[p] = 0;
+      for (int face = 1; face <= 6; ++face)
+        match.columnsWon[p] += match.columnHeight[p][face] == kWonMark;
     }
-    dice[1] = static_cast<std::int16_t>(c.die1);
-    dice[2] = static_cast<std::int16_t>(c.die2);
+    match.dice[1] = static_cast<std::int16_t>(c.die1);
+    match.dice[2] = static_cast<std::int16_t>(c.die2);
     DrawBoard();
     DrawStacks();
   }
@@ -127,13 +128,13 @@ TEST_F(Stacking, BlocksPerThrow) {
     SCOPED_TRACE(c.name);
     UseDisplay(true);
     Prepare(c);
-    const Heights oppBefore = columnHeight[3 - c.player];
+    const Heights oppBefore = match.columnHeight[3 - c.player];
 
     StackColumns(c.chosen);
 
-    EXPECT_EQ(columnHeight[c.player], c.expectedOwn);
-    EXPECT_EQ(columnHeight[3 - c.player], oppBefore);
-    EXPECT_EQ(columnsWon[c.player], c.expectedWon);
+    EXPECT_EQ(match.columnHeight[c.player], c.expectedOwn);
+    EXPECT_EQ(match.columnHeight[3 - c.player], oppBefore);
+    EXPECT_EQ(match.columnsWon[c.player], c.expectedWon);
     EXPECT_EQ(CountTones(500), 3 * c.dieBlocks);
     EXPECT_EQ(CountTones(600), 3 * c.extraBlocks);
     int wonBefore = 0;
@@ -183,8 +184,8 @@ TEST_F(Stacking, WonMarksAroundTheTopBlock) {
 
 // A won column plays its tune right after the block, then pauses a second.
 TEST_F(Stacking, WonColumnTune) {
-  columnHeight[1][5] = 19;
-  dice = {0, 5, 5};
+  match.columnHeight[1][5] = 19;
+  match.dice = {0, 5, 5};
   DrawBoard();
 
   StackColumns(1);

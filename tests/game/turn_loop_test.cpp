@@ -37,20 +37,20 @@ class TurnLoop : public GameTest {
 };
 
 TEST_F(TurnLoop, NewMatchStartsEmptyWithPlayerOne) {
-  columnHeight[1] = {0, 21, 5, 21, 0, 0, 0};
-  columnHeight[2] = {0, 3, 21, 4, 19, 0, 0};
-  columnsWon = {0, 2, 1};
-  currentPlayer = 2;
-  otherPlayer = 1;
+  match.columnHeight[1] = {0, 21, 5, 21, 0, 0, 0};
+  match.columnHeight[2] = {0, 3, 21, 4, 19, 0, 0};
+  match.columnsWon = {0, 2, 1};
+  match.currentPlayer = 2;
+  match.otherPlayer = 1;
 
   EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   for (int p = 1; p <= 2; ++p)
-    for (int c = 1; c <= 6; ++c) EXPECT_EQ(columnHeight[p][c], 0);
-  EXPECT_EQ(columnsWon[1], 0);
-  EXPECT_EQ(columnsWon[2], 0);
-  EXPECT_EQ(currentPlayer, 1);
-  EXPECT_EQ(otherPlayer, 2);
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(match.columnHeight[p][c], 0);
+  EXPECT_EQ(match.columnsWon[1], 0);
+  EXPECT_EQ(match.columnsWon[2], 0);
+  EXPECT_EQ(match.currentPlayer, 1);
+  EXPECT_EQ(match.otherPlayer, 2);
   EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
   EXPECT_EQ(Foreground(24, 4), 14);
   EXPECT_EQ(Foreground(24, 7), 7);
@@ -60,7 +60,7 @@ TEST_F(TurnLoop, NewMatchStartsEmptyWithPlayerOne) {
 }
 
 TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
-  playerName[2] = "Speler 2";
+  match.playerName[2] = "Speler 2";
   backend().TypeAt(At(1), Key::Char('1'));
   ForceDice(2, 3);
 
@@ -82,7 +82,7 @@ TEST_F(TurnLoop, ALongNameKeepsToItsEightCellsInTheBanner) {
   for (const std::string& name : kLongNames) {
     UseDisplay(true);
     ResetMatchAndNames();
-    playerName[1] = name;
+    match.playerName[1] = name;
     EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch)) << name;
     EXPECT_EQ(StatusRow(), Prompt("░", name.substr(0, 8) + "...")) << name;
   }
@@ -104,10 +104,10 @@ TEST_F(TurnLoop, ExtraThrowRepeatsTheTurnStart) {
   EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
   EXPECT_TRUE(DicePanelEmpty());
   EXPECT_EQ(BannerBeeps(), (std::vector<SubTicks>{At(kFirstPrompt), At(secondTurn + 2)}));
-  EXPECT_EQ(columnHeight[1][3], 2);
-  EXPECT_EQ(columnHeight[1][5], 1);
-  EXPECT_EQ(columnHeight[1][6], 0);
-  EXPECT_EQ(currentPlayer, 1);
+  EXPECT_EQ(match.columnHeight[1][3], 2);
+  EXPECT_EQ(match.columnHeight[1][5], 1);
+  EXPECT_EQ(match.columnHeight[1][6], 0);
+  EXPECT_EQ(match.currentPlayer, 1);
 }
 
 // Every turn seeds the dice from the clock at its start, extra throws included.
@@ -122,8 +122,8 @@ TEST_F(TurnLoop, EachTurnSeedsFromTheClock) {
   Randomize(static_cast<double>(kTicksPerDay / 2 + secondTurn) * kSecondsPerTick);
   const int die1 = 1 + static_cast<int>(6 * Random());
   const int die2 = 1 + static_cast<int>(6 * Random());
-  EXPECT_EQ(dice[1], die1);
-  EXPECT_EQ(dice[2], die2);
+  EXPECT_EQ(match.dice[1], die1);
+  EXPECT_EQ(match.dice[2], die2);
 }
 
 TEST_F(TurnLoop, PromptRejectsOtherKeysWithAClick) {
@@ -137,9 +137,9 @@ TEST_F(TurnLoop, PromptRejectsOtherKeysWithAClick) {
   EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   EXPECT_EQ(CountTones(200), 9);
-  EXPECT_EQ(chosenColumn, 4);
-  EXPECT_EQ(columnHeight[1][1], 1);
-  EXPECT_EQ(columnHeight[1][2], 1);
+  EXPECT_EQ(match.chosenColumn, 4);
+  EXPECT_EQ(match.columnHeight[1][1], 1);
+  EXPECT_EQ(match.columnHeight[1][2], 1);
   EXPECT_EQ(StatusRow(), Prompt("█", "Bert......."));
 }
 
@@ -151,8 +151,8 @@ TEST_F(TurnLoop, EscapeAtThePromptAndNoKeepsThePrompt) {
 
   EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
-  EXPECT_EQ(chosenColumn, 6);
-  EXPECT_EQ(columnHeight[1][2], 2);
+  EXPECT_EQ(match.chosenColumn, 6);
+  EXPECT_EQ(match.columnHeight[1][2], 2);
   EXPECT_EQ(CountTones(200), 0);
   EXPECT_EQ(ElapsedTicks(), 60 + 67 + 8 + 2);
 }
@@ -182,8 +182,8 @@ TEST_F(TurnLoop, EscapeBeforeATurnOpensTheDialogInTheDrain) {
 
   EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(CountTones(200), 0);
-  EXPECT_EQ(columnHeight[2][4], 1);
-  EXPECT_EQ(columnHeight[2][5], 1);
+  EXPECT_EQ(match.columnHeight[2][4], 1);
+  EXPECT_EQ(match.columnHeight[2][5], 1);
   EXPECT_EQ(ElapsedTicks(), 300 + 67 + 8 + 2);
   EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
 }
@@ -199,18 +199,18 @@ TEST_F(TurnLoop, KeysTypedDuringAThrowNeverBecomeTheNextChoice) {
   EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(CountTones(200), 0);
   EXPECT_EQ(StatusRow(), Prompt("█", "Bert......."));
-  for (int c = 1; c <= 6; ++c) EXPECT_EQ(columnHeight[2][c], 0);
+  for (int c = 1; c <= 6; ++c) EXPECT_EQ(match.columnHeight[2][c], 0);
 }
 
 class WinnerDisplay : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    columnHeight[1] = {0, 4, 21, 19, 0, 0, 0};
-    columnHeight[2] = {0, 21, 6, 21, 0, 21, 0};
-    columnsWon = {0, 1, 3};
-    currentPlayer = 2;
-    otherPlayer = 1;
+    match.columnHeight[1] = {0, 4, 21, 19, 0, 0, 0};
+    match.columnHeight[2] = {0, 21, 6, 21, 0, 21, 0};
+    match.columnsWon = {0, 1, 3};
+    match.currentPlayer = 2;
+    match.otherPlayer = 1;
     DrawBoard();
     DrawStacks();
   }
@@ -260,7 +260,7 @@ TEST_F(WinnerDisplay, BlinksTheWonStacksSoundsTheSirenAndWaitsForAnyKey) {
 }
 
 TEST_F(WinnerDisplay, AnEightLetterNameFillsTheLineExactly) {
-  playerName[2] = kComputerName;
+  match.playerName[2] = kComputerName;
   EXPECT_TRUE(RunUntilWaitingForKey(ShowMatchWinner));
   EXPECT_EQ(RowText(24, 1, 55),
             "║  WINNAAR:  █  COMPUTER  (Druk op een toets)" + std::string(9, ' ') + "║");
@@ -268,7 +268,7 @@ TEST_F(WinnerDisplay, AnEightLetterNameFillsTheLineExactly) {
 
 TEST_F(WinnerDisplay, ALongNameKeepsToItsEightCells) {
   for (const std::string& name : kLongNames) {
-    playerName[2] = name;
+    match.playerName[2] = name;
     EXPECT_TRUE(RunUntilWaitingForKey(ShowMatchWinner)) << name;
     EXPECT_EQ(RowText(24, 1, 55), "║  WINNAAR:  █  " + name.substr(0, 8) + "  (Druk op een toets)" +
                                       std::string(9, ' ') + "║")

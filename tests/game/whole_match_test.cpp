@@ -12,7 +12,7 @@ namespace {
 // The key that ends the winner display, long after any match is over.
 constexpr SubTicks kFarFuture = SubTicks{1} << 40;
 
-using HeightTable = decltype(columnHeight);
+using HeightTable = decltype(match.columnHeight);
 
 // Watches the game state while two computers play: at every wait, and after every throw, which
 // ends when the next throw's rattle starts or the match ends.
@@ -40,11 +40,11 @@ class WatchedBackend : public HeadlessBackend {
     for (int p = 1; p <= 2; ++p) {
       int wonMarks = 0;
       for (int c = 1; c <= 6; ++c) {
-        const int h = columnHeight[p][c];
+        const int h = match.columnHeight[p][c];
         if (!(h >= 0 && h <= 19) && h != kWonMark) Fail("height out of range after a throw");
         wonMarks += h == kWonMark;
       }
-      if (columnsWon[p] != wonMarks) Fail("won count differs from the won marks");
+      if (match.columnsWon[p] != wonMarks) Fail("won count differs from the won marks");
     }
   }
 
@@ -54,19 +54,19 @@ class WatchedBackend : public HeadlessBackend {
   // Stacks only grow, by at most four blocks a throw, and closed columns never change.
   void CheckGrowth() {
     if (!started_) {
-      last_ = columnHeight;
+      last_ = match.columnHeight;
       return;
     }
     for (int p = 1; p <= 2; ++p) {
       for (int c = 1; c <= 6; ++c) {
         const int before = last_[p][c];
-        const int now = columnHeight[p][c];
+        const int now = match.columnHeight[p][c];
         if (now < before || now > kWonMark) Fail("a stack shrank or left its range");
         const bool wasClosed = last_[1][c] >= kFillLimit || last_[2][c] >= kFillLimit;
         if (wasClosed && before != kFillLimit && now != before) Fail("a closed column grew");
       }
     }
-    last_ = columnHeight;
+    last_ = match.columnHeight;
   }
 
   void Fail(const char* what) {
@@ -87,7 +87,7 @@ TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
     WatchedBackend backend(HeadlessBackend::kNoon + static_cast<SubTicks>(seed) * 4099);
     UseOwnBackend(backend);
     ResetMatchAndNames();
-    playerName = {"", kComputerName, kComputerName};
+    match.playerName = {"", kComputerName, kComputerName};
     backend.TypeAt(kFarFuture, Key::Char('x'));
 
     PlayMatch();
@@ -95,9 +95,9 @@ TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
 
     EXPECT_EQ(backend.Now(), kFarFuture);
     EXPECT_EQ(backend.KeysLeft(), 0u);
-    const int winner = currentPlayer;
-    EXPECT_EQ(columnsWon[winner], 3);
-    EXPECT_LT(columnsWon[3 - winner], 3);
+    const int winner = match.currentPlayer;
+    EXPECT_EQ(match.columnsWon[winner], 3);
+    EXPECT_LT(match.columnsWon[3 - winner], 3);
     EXPECT_GE(backend.throws, 10);
     EXPECT_EQ(RowText(24, 4, 31),
               "WINNAAR:  " + std::string(winner == 1 ? "░" : "█") + "  COMPUTER  (Druk");
@@ -106,22 +106,22 @@ TEST_F(WholeMatch, TwoComputersPlayToTheWinnerWithoutAKey) {
     for (int p = 1; p <= 2; ++p) {
       for (int c = 1; c <= 6; ++c) {
         const int column = StackScreenColumn(p, c);
-        const int height = std::min<int>(columnHeight[p][c], kFillLimit);
-        const bool blinking = p == winner && columnHeight[p][c] == kWonMark;
+        const int height = std::min<int>(match.columnHeight[p][c], kFillLimit);
+        const bool blinking = p == winner && match.columnHeight[p][c] == kWonMark;
         for (int block = 1; block <= 20; ++block) {
           const std::string expected = block <= height ? (p == 1 ? "░" : "█") : " ";
           ASSERT_EQ(CellText(BlockScreenRow(block), column), expected) << p << "/" << c;
           ASSERT_EQ(Blinking(BlockScreenRow(block), column), blinking) << p << "/" << c;
         }
         const bool wonMarks = CellText(1, column - 1) == "*" && CellText(1, column + 1) == "*";
-        EXPECT_EQ(wonMarks, columnHeight[p][c] == kWonMark) << p << "/" << c;
+        EXPECT_EQ(wonMarks, match.columnHeight[p][c] == kWonMark) << p << "/" << c;
       }
     }
   }
 }
 
 TEST_F(WholeMatch, WinnerScreen) {
-  playerName = {"", kComputerName, kComputerName};
+  match.playerName = {"", kComputerName, kComputerName};
   EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
   ExpectScreenMatchesGolden("board_match_won");
 }
@@ -138,7 +138,7 @@ TEST_F(WholeMatch, MenuChoiceOnePlaysAMatch) {
 
   EXPECT_EQ(backend().CloseCount(), 1);
   EXPECT_EQ(backend().KeysLeft(), 0u);
-  EXPECT_TRUE(columnsWon[1] == 3 || columnsWon[2] == 3);
+  EXPECT_TRUE(match.columnsWon[1] == 3 || match.columnsWon[2] == 3);
   EXPECT_GT(CountTones(99), 0);
 }
 

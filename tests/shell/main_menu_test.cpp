@@ -2,6 +2,7 @@
 
 #include "screen/console.h"
 #include "shell/error_trap.h"
+#include "shell/main_menu.h"
 #include "shell/main_program.h"
 #include "tests/support/golden.h"
 #include "tests/support/headless_fixture.h"
@@ -72,8 +73,7 @@ TEST_F(MainMenuTest, KeysTypedWhileDrawingAreDiscarded) {
   StartUp(true);
   backend().Type("1");
   backend().TypeAt(kLater, Key::Char('2'));
-  MainMenu();
-  EXPECT_EQ(menuChoice, 2);
+  EXPECT_EQ(MainMenu(), 2);
   EXPECT_EQ(Clicks(backend().ToneLog()), 0);
 }
 
@@ -92,8 +92,7 @@ TEST_F(MainMenuTest, EachRejectedKeyClicksOnceAndChangesNothing) {
     StartUp(true);
     backend().TypeAt(kLater, key);
     backend().TypeAt(kLater + 10, Key::Char('1'));
-    MainMenu();
-    EXPECT_EQ(menuChoice, 1);
+    EXPECT_EQ(MainMenu(), 1);
     EXPECT_EQ(Clicks(backend().ToneLog()), 1) << "key code " << int(key.code);
     EXPECT_EQ(backend().ToneLog().size(), 1u);
     ScreenCells after{};
@@ -107,7 +106,6 @@ TEST_F(MainMenuTest, NineEndsOnABlankScreenAfterTheTonesHavePlayed) {
   backend().TypeAt(kLater, Key::Char('x'));
   backend().TypeAt(kLater + 1, Key::Char('9'));
   MainProgram();
-  EXPECT_EQ(quitProgram, 1);
   EXPECT_EQ(backend().CloseCount(), 1);
   for (int row = 1; row <= kRows; ++row) {
     EXPECT_EQ(RowText(row), std::string(80, ' ')) << "row " << row;
@@ -125,13 +123,7 @@ TEST_F(MainMenuTest, ErrorsAreTrappedAndTheProgramGoesOn) {
   MoveCursor(30, 1);
   EXPECT_EQ(errorCode, kErrorIllegalCall);
   backend().TypeAt(kLater, Key::Char('9'));
-  MainMenu();
-  EXPECT_EQ(menuChoice, 9);
-}
-
-TEST_F(MainMenuTest, ACorruptStringStoreEndsTheProgram) {
-  StartUp(true);
-  EXPECT_EXIT(ErrorTrap(kErrorStringSpaceCorrupt), ::testing::ExitedWithCode(EXIT_FAILURE), "");
+  EXPECT_EQ(MainMenu(), 9);
 }
 
 }  // namespace

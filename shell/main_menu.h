@@ -1,0 +1,4 @@
+#pragma once
+
+// Shows the menu inside the title screen and returns the choice taken: 1, 2 or 9.
+int MainMenu();
