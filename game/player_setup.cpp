@@ -6,20 +6,28 @@
 #include "ui/display.h"
 #include "ui/edit_field.h"
 #include "ui/key_answers.h"
+#include "ui/prompt_scope.h"
 
 namespace {
 
 constexpr int kNameColumn = 46;
 
+constexpr PromptKey kComputerKeys[] = {
+    {Key::Char('J'), "J", "ja, de computer speelt"},
+    {Key::Char('N'), "N", "nee, een mens speelt"},
+    {Key::Char(kEscape), "Esc", "terug naar het menu"},
+};
+
 // The answer to "COMPUTER? (J/N)": true for J.
 bool AskComputer() {
+  const PromptScope prompt({kComputerKeys});
   DiscardKeys();
   for (;;) {
-    const Key key = ReadKey();
+    const Key key = WaitForKey();
     if (key.IsChar(kEscape)) throw AbandonToMenu{};
     if (key.IsLetter('J')) return true;
     if (key.IsLetter('N')) return false;
-    if (!key.IsEmpty()) ClickSound();
+    ClickSound();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "screen/cp437.h"
 #include "ui/blanks.h"
 #include "ui/key_answers.h"
+#include "ui/prompt_scope.h"
 
 namespace {
 
@@ -78,15 +79,26 @@ void ShowTurnBanner() {
 
 // ---- The choice of a person ----
 
+constexpr PromptKey kChoiceKeys[] = {
+    {Key::Char('1'), "1", "kolom 1"},
+    {Key::Char('2'), "2", "kolom 2"},
+    {Key::Char('3'), "3", "kolom 3"},
+    {Key::Char('4'), "4", "kolom 4"},
+    {Key::Char('5'), "5", "kolom 5"},
+    {Key::Char('6'), "6", "kolom 6"},
+    {Key::Char(kEscape), "Esc", "spel afbreken"},
+};
+
 int ReadHumanChoice() {
   SetColor(15, 0);
   PrintText(" Maak Uw keuze (1-6)                ");
+  const PromptScope prompt({kChoiceKeys});
   for (;;) {
-    const Key key = ReadKey();
+    const Key key = WaitForKey();
     if (key.kind == Key::Kind::Char && key.code >= '1' && key.code <= '6') return key.code - '0';
     if (key.IsChar(kEscape)) {
       ConfirmQuit();
-    } else if (!key.IsEmpty()) {
+    } else {
       ClickSound();
     }
   }

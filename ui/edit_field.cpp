@@ -2,8 +2,14 @@
 
 #include "screen/console.h"
 #include "ui/key_answers.h"
+#include "ui/prompt_scope.h"
 
 namespace {
+
+constexpr PromptKey kFieldKeys[] = {
+    {Key::Char(kEnter), "Enter", "klaar"},
+    {Key::Char(kEscape), "Esc", "terug naar het menu"},
+};
 
 struct Field {
   std::string text;
@@ -68,6 +74,7 @@ std::string EditField(int maxLength, std::string_view defaultText) {
   const int row = CursorRow();
   const int column = CursorColumn();
   Field field{std::string(defaultText), maxLength, 0};
+  const PromptScope prompt({kFieldKeys, false, true});
   DiscardKeys();
   field.position = field.Length() + 1;
   MoveCursor(row, column);
@@ -83,8 +90,7 @@ std::string EditField(int maxLength, std::string_view defaultText) {
     PrintText(field.text);
     MoveCursor(row, column + field.position - 1, CursorVisibility::Visible);
 
-    Key key;
-    while (key.IsEmpty()) key = ReadKey();
+    const Key key = WaitForKey();
     if (key.IsChar(kEscape)) throw AbandonToMenu{};
     editing = field.Apply(key);
   }
