@@ -24,7 +24,8 @@ using Wall = std::chrono::steady_clock;
 bool ShowsWinner(const ScreenCells& cells) {
   static const std::string kWinner = "WINNAAR";
   for (std::size_t i = 0; i < kWinner.size(); ++i) {
-    if (cells[CellIndex(24, 4 + static_cast<int>(i))].ch != kWinner[i]) return false;
+    if (cells[CellIndex(24, 4 + static_cast<int>(i))].ch != static_cast<std::uint8_t>(kWinner[i]))
+      return false;
   }
   return true;
 }

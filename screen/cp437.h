@@ -86,7 +86,10 @@ namespace cp437_detail {
 template <std::size_t N>
 struct Utf8Literal {
   char text[N];
-  constexpr Utf8Literal(const char (&literal)[N]) { std::copy_n(literal, N, text); }
+  // Implicit, so that a plain string literal can stand as the template argument.
+  constexpr Utf8Literal(const char (&literal)[N]) {  // NOLINT(google-explicit-constructor)
+    std::copy_n(literal, N, text);
+  }
   constexpr std::string_view View() const { return {text, N - 1}; }
 };
 

@@ -8,7 +8,7 @@ set -eu
 
 declare -A groups=(
   [play]="g++ make cmake ninja-build pkg-config libncurses-dev libasound2-dev gettext"
-  [test]="libgtest-dev tmux locales"
+  [test]="libgtest-dev tmux locales clang-format clang-tidy"
   [web]="cmake ninja-build emscripten console-data python3 chromium nodejs npm"
 )
 

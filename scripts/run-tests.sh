@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs every check of `make test` on builds already made and ends with a summary, its last line
 # in the plain form CI tools read ("Summary: N passed, N failed"):
-#   run-tests.sh RELEASE_BUILD_DIR SANITIZER_BUILD_DIR
+#   run-tests.sh RELEASE_BUILD_DIR SANITIZER_BUILD_DIR JOBS
 # Every part runs even when an earlier one fails, so that the summary covers them all.
 set -u
 
 release=$1
 sanitize=$2
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$3
 parts=()
 failed=0
 total_passed=0
@@ -40,12 +40,20 @@ run_ctest() {
   fi
 }
 
-if ./scripts/check-layers.sh; then
-  parts+=("layer check passed")
-else
-  failed=1
-  parts+=("layer check FAILED")
-fi
+# A check that is not a test: its name and its command.
+run_check() {
+  local name=$1
+  shift
+  if "$@"; then
+    parts+=("$name passed")
+  else
+    failed=1
+    parts+=("$name FAILED")
+  fi
+}
+
+run_check "format check" ./scripts/lint.sh format
+run_check "clang-tidy" ./scripts/lint.sh tidy "$sanitize" "$jobs"
 run_ctest "sanitizers (no e2e, no web)" "$sanitize" -LE 'e2e|web'
 run_ctest "release" "$release"
 

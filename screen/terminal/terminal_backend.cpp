@@ -93,7 +93,7 @@ bool Utf8Locale() {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(Settings settings)
+TerminalBackend::TerminalBackend(const Settings& settings)
     : settings_(settings), sound_(settings.audioDevice, settings.speed) {}
 
 TerminalBackend::~TerminalBackend() {

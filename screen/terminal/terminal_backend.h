@@ -26,7 +26,7 @@ struct TextSize {
 };
 
 // Plays the console in a terminal through ncursesw, with sound through ALSA.
-class TerminalBackend : public Backend {
+class TerminalBackend final : public Backend {
  public:
   struct Settings {
     bool monochrome = false;
@@ -35,7 +35,7 @@ class TerminalBackend : public Backend {
     std::optional<std::string> audioDevice = "default";
   };
 
-  explicit TerminalBackend(Settings settings);
+  explicit TerminalBackend(const Settings& settings);
   ~TerminalBackend() override;
 
   // Whether this terminal can be played in; a message saying why not otherwise.
@@ -50,7 +50,7 @@ class TerminalBackend : public Backend {
   void Idle() override;
   std::optional<Key> NextKey() override;
   void Present(const ScreenCells& cells, const CursorState& cursor) override;
-  void SoundTone(const Tone& tone) override;
+  void SoundTone(const Tone& queued) override;
   void FinishTones() override;
 
  private:

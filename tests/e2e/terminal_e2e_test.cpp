@@ -342,10 +342,10 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, SignalEndsTheGame,
                                          SignalCase{"SIGVTALRM", SIGVTALRM, false, "tmux-256color"},
                                          SignalCase{"SIGRTMIN", SIGRTMIN, false, "tmux-256color"},
                                          SignalCase{"SIGTRAP", SIGTRAP, false, "tmux-256color"}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                           return std::string(info.param.name) + "_" +
-                                  (std::string(info.param.term) == "tmux-256color" ? "tmux"
-                                                                                   : "xterm");
+                         [](const testing::TestParamInfo<SignalCase>& instance) {
+                           return std::string(instance.param.name) + "_" +
+                                  (std::string(instance.param.term) == "tmux-256color" ? "tmux"
+                                                                                       : "xterm");
                          });
 
 // The window closed: the game ends rather than play on without a terminal.

@@ -113,7 +113,7 @@ TmuxSession::TmuxSession(int width, int height, const std::string& command,
   std::vector<std::string> arguments = {"new-session",         "-d", "-x",
                                         std::to_string(width), "-y", std::to_string(height)};
   for (const auto& variable : environment) {
-    arguments.push_back("-e");
+    arguments.emplace_back("-e");
     arguments.push_back(variable);
   }
   arguments.push_back(command);

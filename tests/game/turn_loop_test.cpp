@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double kFirstPrompt = 2;  // the turn start's 0.1 s pause
+// The headless clock starts at noon.
+constexpr SubTicks kNoonTicks = kTicksPerDay / 2;
 
 // Longer than the eight cells a name has on the status row.
 const std::string kLongNames[] = {"Wilhelmina", "Wilhelmina Petronella", std::string(200, 'x')};
@@ -119,7 +121,7 @@ TEST_F(TurnLoop, EachTurnSeedsFromTheClock) {
   EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
   const int secondTurn = 2 + 113 + 8;
-  Randomize(static_cast<double>(kTicksPerDay / 2 + secondTurn) * kSecondsPerTick);
+  Randomize(static_cast<double>(kNoonTicks + secondTurn) * kSecondsPerTick);
   const int die1 = 1 + static_cast<int>(6 * Random());
   const int die2 = 1 + static_cast<int>(6 * Random());
   EXPECT_EQ(match.dice[1], die1);

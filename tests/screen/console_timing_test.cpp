@@ -5,6 +5,9 @@
 
 namespace {
 
+// The headless clock starts at noon.
+constexpr SubTicks kNoonTicks = kTicksPerDay / 2;
+
 class ConsoleTiming : public HeadlessTest {};
 
 struct DelayCase {
@@ -46,9 +49,9 @@ TEST_F(ConsoleTiming, DelayEndsAtTheNthTickChange) {
 }
 
 TEST_F(ConsoleTiming, TimerSecondsCountsTicksSinceMidnight) {
-  EXPECT_DOUBLE_EQ(TimerSeconds(), static_cast<double>(kTicksPerDay / 2) * kSecondsPerTick);
+  EXPECT_DOUBLE_EQ(TimerSeconds(), static_cast<double>(kNoonTicks) * kSecondsPerTick);
   Delay(1);
-  EXPECT_DOUBLE_EQ(TimerSeconds(), static_cast<double>(kTicksPerDay / 2 + 18) * kSecondsPerTick);
+  EXPECT_DOUBLE_EQ(TimerSeconds(), static_cast<double>(kNoonTicks + 18) * kSecondsPerTick);
 }
 
 TEST_F(ConsoleTiming, OutOfRangeDelayIsReportedAndSkipped) {
