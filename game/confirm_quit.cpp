@@ -12,7 +12,7 @@
 namespace {
 
 void DrawDialog() {
-  SetSchemeColor(5);
+  SetSchemeColor(kDialog);
   constexpr std::string_view kLines[] = {
       "╔════════════════════════╗"_cp437, "║                        ║"_cp437,
       "║  Spel afbreken? (J/N)  ║"_cp437, "║                        ║"_cp437,

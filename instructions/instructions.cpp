@@ -17,7 +17,7 @@ void DrawBars() {
   if (MonochromeDisplay()) {
     SetColor(0, 7);
   } else {
-    SetSchemeColor(2);
+    SetSchemeColor(kBars);
   }
   MoveCursor(3, 5);
   PrintText(" INSTRUKTIES TORVELIK" + std::string(50, ' '));
@@ -47,7 +47,7 @@ void ShowPage(int page) {
 void ShowInstructions() {
   DrawFrame();
   DrawBars();
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   int page = kFirstPage;
   for (;;) {
     ShowPage(page);

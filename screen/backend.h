@@ -25,7 +25,10 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
+  // Takes over the screen, keyboard and speaker (InitConsole); throws when it cannot.
   virtual void Open() = 0;
+  // Gives them back as they were before Open; does nothing when not open, so a front end may
+  // call it on every way out (CloseConsole calls it after FinishTones).
   virtual void Close() = 0;
   // Answers the display probe: a colour adapter or a monochrome one.
   virtual bool HasColor() const = 0;
@@ -53,6 +56,7 @@ class Backend {
   // Called when the queue has played out at close: let the sound device finish.
   virtual void FinishTones() = 0;
 
-  // Tests may force the random numbers; empty means use the generator.
+  // Tests and benchmarks force the random numbers, the benchmarks on the terminal back end too;
+  // empty means use the generator.
   virtual std::optional<double> ForcedRandom() { return std::nullopt; }
 };

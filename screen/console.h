@@ -45,7 +45,8 @@ void ClearScreen();
 // The next key typed, or an empty key; never waits. A caller that polls on and on lets the
 // clock run (see Backend::Idle), so a polling loop takes time as on the PC.
 Key ReadKey();
-// Reads keys until none is waiting: typed-ahead keys are no answer to what comes next.
+// Reads keys until none is waiting and throws every one away, Escape too: typed-ahead keys are
+// no answer to what comes next.
 void DiscardKeys();
 
 std::uint8_t ReadScreenChar(int row, int column);

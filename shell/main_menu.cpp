@@ -5,7 +5,7 @@
 #include "ui/key_answers.h"
 
 int MainMenu() {
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   for (int row = 10; row <= 22; ++row) {
     MoveCursor(row, 5);
     PrintText(Blanks(71));
@@ -19,7 +19,7 @@ int MainMenu() {
   MoveCursor(17, 31);
   PrintText("9. Einde programma");
   NewLine();
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   MoveCursor(20, 30);
   PrintText("Kies een mogelijkheid");
 
