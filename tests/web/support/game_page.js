@@ -24,12 +24,13 @@ class GamePage {
     this.pages = [];
   }
 
-  // A fresh page at `query`. With `record`, the page notes every tone it is given and the time
-  // of every screen it is shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
+  // A fresh page at `query`. With `record`, the page notes every tone it is given, the time of
+  // every screen it is shown and of every start of a wait for a key, in window.torvelikTestHooks;
+  // `beforeLoad` prepares the page.
   async open(query = "", { record = false, beforeLoad = async () => {} } = {}) {
     const opened = await openPage(this.browser.browser, this.site.origin, query, {
       beforeLoad: async (page) => {
-        if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
+        if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [], keyWaits: [] }; });
         await beforeLoad(page);
       },
     });
@@ -59,6 +60,18 @@ class GamePage {
       await sleep(kPollMs);
     } while (Date.now() < deadline);
     assert.fail(`never seen: ${what}`);
+  }
+
+  // Runs `press` once the program waits for a key, then waits until the program has done all
+  // that the keys pressed brought about: it waits for a key again, with none left over. At
+  // least one of the keys must be one the game reads. Needs a page opened with `record`.
+  async pressAndSettle(page, press) {
+    const settled = (after) => window.torvelikTestHooks.keyWaits.length > after &&
+        torvelikHost.waiting()?.forKey === true && !torvelikHost.keyboard.hasKey();
+    await page.waitForFunction(settled, { timeout: kPatienceMs }, 0);
+    const before = await page.evaluate(() => window.torvelikTestHooks.keyWaits.length);
+    await press();
+    await page.waitForFunction(settled, { timeout: kPatienceMs }, before);
   }
 
   // Every page stayed on the site and wrote no error to its console.
