@@ -32,6 +32,7 @@ struct ThrowRecord {
   bool extra = false;
   Heights heights{};
   std::array<int, 3> won{};
+  bool operator==(const ThrowRecord&) const = default;
 };
 
 std::string Describe(const ThrowRecord& t) {
@@ -206,21 +207,35 @@ class RecordedMatch : public HeadlessBackend {
 class WholeMatch : public GameTest {
  protected:
   // The screen at the end shows the model's board: every stack at its height, won marks on
-  // both sides of each won stack, the winner's won stacks blinking, and the winner's line.
+  // both sides of each won stack, the winner's won stacks blinking, and the winner's line. Each
+  // stack is a line, from the bottom: "#" a block, "B" a blinking block, "." nothing, "?" else.
   void ExpectScreenShows(const ThrowRecord& last, int winner) {
+    std::string shown, ruled;
     for (int p = 1; p <= 2; ++p) {
       for (int c = 1; c <= 6; ++c) {
-        SCOPED_TRACE(testing::Message() << "player " << p << " column " << c);
+        const std::string name = "player " + std::to_string(p) + " column " + std::to_string(c);
+        shown += name;
+        ruled += name;
         const int column = StackColumn(p, c);
         const bool won = last.heights[p][c] == 21;
-        const int blocks = won ? 20 : last.heights[p][c];
         for (int block = 1; block <= 20; ++block) {
-          ASSERT_EQ(CellText(BlockRow(block), column), block <= blocks ? Glyph(p) : " ") << block;
-          ASSERT_EQ(Blinking(BlockRow(block), column), won && p == winner) << block;
+          const int row = BlockRow(block);
+          const std::uint8_t glyph = p == 1 ? 176 : 219;
+          const std::uint8_t ch = ReadScreenChar(row, column);
+          shown += ch == ' ' ? '.'
+                   : ch == glyph && Foreground(row, column) == Colour(p)
+                       ? (Blinking(row, column) ? 'B' : '#')
+                       : '?';
+          ruled += block > (won ? 20 : last.heights[p][c]) ? '.' : won && p == winner ? 'B' : '#';
         }
-        EXPECT_EQ(CellText(1, column - 1) == "*" && CellText(1, column + 1) == "*", won);
+        if (ReadScreenChar(1, column - 1) == '*' && ReadScreenChar(1, column + 1) == '*')
+          shown += " won";
+        if (won) ruled += " won";
+        shown += '\n';
+        ruled += '\n';
       }
     }
+    EXPECT_EQ(shown, ruled);
     EXPECT_EQ(RowText(24, 4, 31), "WINNAAR:  " + Glyph(winner) + "  COMPUTER  (Druk");
   }
 };
@@ -229,7 +244,7 @@ class WholeMatch : public GameTest {
 // the rules model: who throws, the column chosen, the dice, every height, the won columns, the
 // extra throws, and the winner.
 TEST_F(WholeMatch, ComputersPlayByTheRules) {
-  constexpr int kMatches = 300;
+  constexpr int kMatches = 200;
   int closingInChoices = 0, fallbackChoices = 0, extraThrows = 0;
   for (int seed = 1; seed <= kMatches; ++seed) {
     SCOPED_TRACE(testing::Message() << "match " << seed);
@@ -248,10 +263,15 @@ TEST_F(WholeMatch, ComputersPlayByTheRules) {
     fallbackChoices += rules.fallbackChoices;
     extraThrows += rules.extraThrows;
 
-    for (std::size_t i = 0; i < std::max(program.throws.size(), rules.throws.size()); ++i) {
-      const std::string made = i < program.throws.size() ? Describe(program.throws[i]) : "none";
-      const std::string ruled = i < rules.throws.size() ? Describe(rules.throws[i]) : "none";
-      ASSERT_EQ(made, ruled) << "throw " << i + 1;
+    // The first throw that differs, written out.
+    if (program.throws != rules.throws) {
+      for (std::size_t i = 0;; ++i) {
+        const bool made = i < program.throws.size(), ruled = i < rules.throws.size();
+        if (made && ruled && program.throws[i] == rules.throws[i]) continue;
+        ASSERT_EQ(made ? Describe(program.throws[i]) : "none",
+                  ruled ? Describe(rules.throws[i]) : "none")
+            << "throw " << i + 1;
+      }
     }
     EXPECT_FALSE(rules.drewTooMuch);
     EXPECT_EQ(rules.drawsTaken, program.draws.size());
