@@ -95,7 +95,7 @@ TEST_F(Throw, EndTurnClearsTheStatusRowAndPassesTheTurn) {
   EXPECT_EQ(RowText(24, 1, 55), "║" + std::string(53, ' ') + "║");
   EXPECT_EQ(match.currentPlayer, 2);
   EXPECT_EQ(match.otherPlayer, 1);
-  EXPECT_EQ(ElapsedTicks(), 8.0);
+  EXPECT_EQ(ElapsedTicks(), kEndTurnTicks);
 }
 
 // Escape during a blink is seen at the next drain; after "no" the stacking goes on in the
@@ -123,7 +123,7 @@ TEST_F(Throw, EscapeDuringStackingOpensTheDialogBetweenBlocks) {
   EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
   EXPECT_EQ(CountTones(200), 0);
   // The dialog waited from the end of the first block until its answer.
-  EXPECT_EQ(ElapsedTicks(), 300 + 28 + 4);
+  EXPECT_EQ(ElapsedTicks(), 300 + kBlockTicks + kMarkerGoesTicks);
 }
 
 }  // namespace
