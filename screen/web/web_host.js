@@ -43,8 +43,9 @@ class WebHost {
     // What the program waits for: { keys: [{ code, name, meaning }], anyKey, textField }.
     this.prompt = { keys: [], anyKey: false, textField: false };
     this.onPromptChange = () => {};
-    // One event of the game in words.
+    // One event of the game in words, and the standing of the match to say when asked.
     this.onNarrate = () => {};
+    this.standing = "";
     this.onSound = () => {};
   }
 
