@@ -19,7 +19,13 @@ async function startNetworkGuard() {
       response.writeHead(404).end();
       return;
     }
-    const target = new URL(request.url);
+    let target;
+    try {
+      target = new URL(request.url);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
     if (!isLoopback(target.hostname)) {
       guard.outside.push(request.url);
       request.socket.destroy();
@@ -43,7 +49,8 @@ async function startNetworkGuard() {
       answer.on("data", (chunk) => chunks.push(chunk));
       answer.on("end", () => {
         const body = withPrelude(Buffer.concat(chunks).toString("utf8"), guard.prelude);
-        const out = { ...answer.headers, "content-length": Buffer.byteLength(body) };
+        // Kept out of the cache, where another page with another prelude would find it.
+        const out = { ...answer.headers, "content-length": Buffer.byteLength(body), "cache-control": "no-store" };
         delete out["transfer-encoding"];
         response.writeHead(answer.statusCode, out).end(body);
       });

@@ -5,7 +5,7 @@ const os = require("node:os");
 const path = require("node:path");
 const { Page, kViewport } = require("./driver_page");
 
-// Chromium and Firefox, both through puppeteer-core.
+// A puppeteer Page that notes its console errors, uncaught errors and failed requests.
 class PuppeteerPage extends Page {
   constructor(engineName, browser, page) {
     super(engineName);
@@ -116,8 +116,8 @@ async function launchPuppeteer(engineName, guard) {
       ],
     });
   } else {
-    // puppeteer makes the profile, with preferences that keep Firefox's own services quiet;
-    // what is left of them meets the proxy.
+    // puppeteer makes the profile, with preferences that keep most of Firefox's own services
+    // quiet; the rest are turned off here.
     browser = await puppeteer.launch({
       browser: "firefox",
       executablePath: process.env.TORVELIK_FIREFOX ?? "/usr/bin/firefox-esr",
@@ -131,12 +131,6 @@ async function launchPuppeteer(engineName, guard) {
         "network.proxy.ssl": host,
         "network.proxy.ssl_port": port,
         "network.proxy.allow_hijacking_localhost": false,
-        "network.captive-portal-service.enabled": false,
-        "network.connectivity-service.enabled": false,
-        "network.dns.disablePrefetch": true,
-        "toolkit.telemetry.enabled": false,
-        "toolkit.telemetry.unified": false,
-        "browser.safebrowsing.update.enabled": false,
         // No remote settings service; a release of Firefox takes this only with the variable
         // below.
         "services.settings.server": "data:,#remote-settings-dummy/v1",

@@ -76,7 +76,8 @@ class WebKitPage extends Page {
       this.browser.guard.prelude = this.prelude;
       await go(driver);
       if (!await driver.executeScript(`return Array.isArray(window.${kProblems});`))
-        this.earlier.push("driver: the page's Content-Security-Policy kept out the script that notes its errors");
+        this.earlier.push("driver: the script that notes the page's errors did not run (kept out by a " +
+                          "Content-Security-Policy, or the page did not come over HTTP)");
     });
   }
 
@@ -114,6 +115,7 @@ class WebKitPage extends Page {
     return this.run(async (driver) => (await driver.findElement(By.css(selector))).click());
   }
 
+  // Fails with the reason: WebKit has no touch.
   async tap() {
     this.need("touch");
   }
