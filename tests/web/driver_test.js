@@ -1,19 +1,31 @@
 // What the other browser tests take on trust from the driver, in each engine: that a page's
-// errors and a request beyond 127.0.0.1 are seen, that a viewport and a screenshot have the size
-// asked for, and that a tap is a touch.
+// errors (also once it is closed) and a request beyond 127.0.0.1 are seen, that a viewport and a
+// screenshot have the size asked for, and that a tap is a touch.
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const { GamePage, engine } = require("./support/game_page");
 
-// Covers the whole viewport in one colour, over the game.
-function paint(page, [r, g, b]) {
-  return page.evaluate((colour) => {
-    const cover = document.getElementById("test-cover") ?? document.createElement("div");
-    cover.id = "test-cover";
-    cover.style.cssText = `position: fixed; inset: 0; z-index: 9; background: ${colour}`;
-    document.body.append(cover);
-  }, `rgb(${r}, ${g}, ${b})`);
+// The colour of device pixel (x, y) in a pattern that no two neighbours share.
+const patternAt = (x, y) => [(x * 7 + y * 13) & 255, (x * y) & 255, (x ^ y) & 255];
+
+// Covers the whole viewport with the pattern, one canvas pixel to each device pixel.
+function paint(page) {
+  return page.evaluate((source) => {
+    const at = eval(source);
+    const ratio = devicePixelRatio;
+    const canvas = document.createElement("canvas");
+    canvas.width = Math.round(innerWidth * ratio);
+    canvas.height = Math.round(innerHeight * ratio);
+    canvas.style.cssText = `position: fixed; left: 0; top: 0; z-index: 9; width: ${innerWidth}px; height: ${innerHeight}px`;
+    const context = canvas.getContext("2d");
+    const image = context.createImageData(canvas.width, canvas.height);
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) image.data.set([...at(x, y), 255], (y * canvas.width + x) * 4);
+    }
+    context.putImageData(image, 0, 0);
+    document.body.append(canvas);
+  }, patternAt.toString());
 }
 
 describe(`the driver in ${engine}`, () => {
@@ -32,6 +44,8 @@ describe(`the driver in ${engine}`, () => {
     await page.waitFor(() => document.readyState === "complete");
     const problems = (await page.problems()).join("\n");
     for (const text of [/kapot 42/, /boem/, /afgewezen/]) assert.match(problems, text);
+    await page.close();
+    assert.equal((await page.problems()).join("\n"), problems, "forgotten when the page closed");
   });
 
   it("refuses a request beyond 127.0.0.1 and notes it", async () => {
@@ -61,13 +75,15 @@ describe(`the driver in ${engine}`, () => {
       assert.deepEqual(await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]),
                        [width, height, deviceScaleFactor]);
       assert.equal(await page.evaluate(() => matchMedia("(pointer: coarse)").matches), touch);
-      const colour = [170, 85, 0];
-      await paint(page, colour);
+      await paint(page);
       const shot = await page.screenshot();
       assert.deepEqual([shot.width, shot.height], [width * deviceScaleFactor, height * deviceScaleFactor]);
-      for (let i = 0; i < shot.data.length; i += 4) {
-        if (shot.data.subarray(i, i + 3).some((value, c) => value !== colour[c]))
-          assert.fail(`pixel ${i / 4} is ${[...shot.data.subarray(i, i + 4)]}`);
+      for (let y = 0; y < shot.height; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+          const at = (y * shot.width + x) * 4;
+          const seen = [...shot.data.subarray(at, at + 4)];
+          if (seen.join() !== [...patternAt(x, y), 255].join()) assert.fail(`pixel ${x},${y} is ${seen}`);
+        }
       }
     });
   }

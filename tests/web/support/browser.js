@@ -32,7 +32,7 @@
 //   await page.problems()             console errors and uncaught errors so far, as text
 //   await page.requests()             the URLs of the document and of what it has loaded
 //   page.puppeteer                    the puppeteer Page in Chromium and Firefox, else null
-//   await page.close()
+//   await page.close()                its problems and requests can still be read
 //   browser.outside                   every request beyond 127.0.0.1 (each one is refused)
 //   await browser.close()
 

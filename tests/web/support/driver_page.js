@@ -23,7 +23,8 @@ const kLacks = {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// What every engine's page does the same way, on top of its own evaluate and press.
+// What every engine's page does the same way, on top of its own evaluate, press, problemsSoFar,
+// closeWindow and the rest.
 class Page {
   constructor(engineName) {
     this.engine = engineName;
@@ -58,8 +59,19 @@ class Page {
     return decodePng(await this.screenshotPng());
   }
 
+  async problems() {
+    return this.closed ? this.closed.problems : this.problemsSoFar();
+  }
+
   async requests() {
+    if (this.closed) return this.closed.requests;
     return this.evaluate(() => [location.href, ...performance.getEntriesByType("resource").map((e) => e.name)]);
+  }
+
+  // What the page noted can still be read once it is closed.
+  async close() {
+    this.closed = { problems: await this.problems(), requests: await this.requests() };
+    await this.closeWindow();
   }
 }
 

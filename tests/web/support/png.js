@@ -35,12 +35,14 @@ function decodePng(file) {
   const stride = width * channels;
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) unfilter(raw, y * (stride + 1), rows, y * stride, stride, channels);
+  if (channels === 4) return { width, height, data: rows };
   const out = Buffer.alloc(width * height * 4);
-  for (let i = 0; i < width * height; ++i) {
-    const p = rows.subarray(i * channels, (i + 1) * channels);
-    const [r, g, b, a] = channels >= 3 ? [p[0], p[1], p[2], channels === 4 ? p[3] : 255]
-                                       : [p[0], p[0], p[0], channels === 2 ? p[1] : 255];
-    out.set([r, g, b, a], i * 4);
+  for (let i = 0, from = 0, to = 0; i < width * height; ++i, from += channels, to += 4) {
+    const grey = channels < 3;
+    out[to] = rows[from];
+    out[to + 1] = rows[grey ? from : from + 1];
+    out[to + 2] = rows[grey ? from : from + 2];
+    out[to + 3] = channels === 2 ? rows[from + 1] : 255;
   }
   return { width, height, data: out };
 }

@@ -79,11 +79,11 @@ class PuppeteerPage extends Page {
     return this.puppeteer.screenshot({ type: "png" });
   }
 
-  async problems() {
+  async problemsSoFar() {
     return [...this.noted];
   }
 
-  async close() {
+  async closeWindow() {
     if (this.browser.front === this) this.browser.front = null;
     await this.puppeteer.close();
   }

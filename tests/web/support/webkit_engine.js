@@ -10,7 +10,7 @@ const path = require("node:path");
 const { Builder, By, Key } = require("selenium-webdriver");
 const remote = require("selenium-webdriver/remote");
 const portprober = require("selenium-webdriver/net/portprober");
-const { Page, kViewport } = require("./driver_page");
+const { Page, kViewport, sleep } = require("./driver_page");
 
 const kDriver = process.env.TORVELIK_WEBKIT_DRIVER ?? "/usr/bin/WebKitWebDriver";
 const kMiniBrowser = process.env.TORVELIK_MINIBROWSER ??
@@ -21,6 +21,9 @@ const kScreen = "2560x2560x24";
 // shrunk to nothing, it lets the window take any size. The page's own controls do not use it.
 const kToolbarStyle =
     "* { min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; font-size: 1px; }\n";
+
+const kResizeMs = 5000;
+const kPollMs = 20;
 
 const kProblems = "__torvelikDriverProblems";
 // Notes what Chromium's and Firefox's drivers report of themselves: console errors and uncaught
@@ -124,16 +127,17 @@ class WebKitPage extends Page {
     if (deviceScaleFactor !== 1) this.need("deviceScale");
     if (touch) this.need("touch");
     await this.run(async (driver) => {
-      // The window holds the toolbar as well: its size is found out and added.
-      const window = driver.manage().window();
-      const inner = () => driver.executeScript("return [innerWidth, innerHeight];");
-      await window.setRect({ width, height });
-      const [innerWidth, innerHeight] = await inner();
-      const rect = await window.getRect();
-      await window.setRect({ width: rect.width + width - innerWidth, height: rect.height + height - innerHeight });
-      const got = await inner();
-      if (got[0] !== width || got[1] !== height)
-        throw new Error(`MiniBrowser's viewport is ${got.join("x")}, not ${width}x${height}`);
+      // The window holds the toolbar as well. The page learns of its new size a little later.
+      const { toolbar } = this.browser;
+      await driver.manage().window().setRect({ width: width + toolbar.width, height: height + toolbar.height });
+      const deadline = Date.now() + kResizeMs;
+      let inner;
+      do {
+        inner = await driver.executeScript("return [innerWidth, innerHeight];");
+        if (inner[0] === width && inner[1] === height) return;
+        await sleep(kPollMs);
+      } while (Date.now() < deadline);
+      throw new Error(`MiniBrowser's viewport is ${inner.join("x")}, not ${width}x${height}`);
     });
   }
 
@@ -146,12 +150,27 @@ class WebKitPage extends Page {
     });
   }
 
-  problems() {
+  problemsSoFar() {
     return this.run(async (driver) => [...this.earlier, ...await this.current(driver)]);
   }
 
-  close() {
+  closeWindow() {
     return this.browser.closePage(this);
+  }
+}
+
+// What the window has beyond the page, once the first window has settled at its first size.
+async function toolbarSize(driver) {
+  const deadline = Date.now() + kResizeMs;
+  let last = "";
+  for (;;) {
+    const { width, height } = await driver.manage().window().getRect();
+    const [innerWidth, innerHeight] = await driver.executeScript("return [innerWidth, innerHeight];");
+    const size = { width: width - innerWidth, height: height - innerHeight };
+    if (JSON.stringify(size) === last) return size;
+    if (Date.now() > deadline) throw new Error("MiniBrowser's window never settled");
+    last = JSON.stringify(size);
+    await sleep(100);
   }
 }
 
@@ -206,11 +225,13 @@ async function launchWebKit(guard) {
 
   let queue = Promise.resolve();
   let currentHandle = await driver.getWindowHandle();
+  const toolbar = await toolbarSize(driver);
   // The window the session starts with, until a page takes it.
   let spareHandle = currentHandle;
   return {
     engine: "webkit",
     guard,
+    toolbar,
     run(page, work) {
       const done = queue.then(async () => {
         if (page && page.handle !== currentHandle) {
@@ -242,7 +263,6 @@ async function launchWebKit(guard) {
     // The session's last window stays, blank, for the next page.
     closePage(page) {
       return this.run(page, async () => {
-        page.earlier.push(...await page.current(driver));
         if ((await driver.getAllWindowHandles()).length === 1) {
           await driver.get("about:blank");
           spareHandle = page.handle;
