@@ -4,7 +4,9 @@
 //   firefox   Debian's Firefox ESR, headless, through puppeteer-core (WebDriver BiDi)
 //   webkit    Debian's WebKitWebDriver and its MiniBrowser under Xvfb, through selenium-webdriver
 //
-//   const browser = await launchBrowser();         in the engine of `engine`
+// Most tests reach it through GamePage (game_page.js), which adds the site and the game's screen.
+//
+//   const browser = await launchBrowser(engineName = engine)
 //   const page = await browser.open(url, { prelude })
 //       a new page (a tab or window) at `url`, 1024x800 CSS pixels. `prelude` is a function, or a
 //       list of them, that the page runs before its own scripts at every load; like every

@@ -1,4 +1,11 @@
-// One test file's browser and site, and what tests ask of the game's page.
+// One test file's browser and site, and what tests ask of the game's page:
+//   const game = await GamePage.start()        the built site on 127.0.0.1 and a browser
+//   await game.open(query, { record, prelude })  a page (see browser.js) at the site's `query`
+//   game.url(query)                            the site's address with `query`
+//   game.site.failing                          paths whose connection the site drops
+//   await canvasPixels(page)                   the game's 720x400 screen, RGBA
+//   await game.waitForScreen(page, pixels, what), game.waitForPixels(page, predicate, what)
+//   await game.finish()                        for `after`: assertClean, then stop in any case
 
 const assert = require("node:assert/strict");
 const { startSite } = require("./site_server");

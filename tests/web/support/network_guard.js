@@ -75,7 +75,7 @@ async function startNetworkGuard() {
 
 // The page with `script` as its first script, before any of its own.
 function withPrelude(html, script) {
-  const tag = `<script>${script}</script>`;
+  const tag = `<script>${script.replace(/<\/script/gi, "<\\/script")}</script>`;
   const head = /<head(\s[^>]*)?>/i.exec(html);
   if (head) return html.slice(0, head.index + head[0].length) + tag + html.slice(head.index + head[0].length);
   const doctype = /^\s*<!doctype[^>]*>/i.exec(html);

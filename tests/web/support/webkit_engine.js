@@ -184,6 +184,7 @@ async function launchWebKit(guard) {
   process.once("exit", endChildren);
   let service;
   let driver;
+  let toolbar;
   try {
     const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", kScreen, "-nolisten", "tcp"],
                        { stdio: ["ignore", "ignore", "pipe", "pipe"] });
@@ -215,6 +216,7 @@ async function launchWebKit(guard) {
         args: ["--automation", `--proxy=${guard.url}`],
       },
     }).build();
+    toolbar = await toolbarSize(driver);
   } catch (error) {
     if (driver) await driver.quit().catch(() => {});
     if (service) await service.kill();
@@ -225,7 +227,6 @@ async function launchWebKit(guard) {
 
   let queue = Promise.resolve();
   let currentHandle = await driver.getWindowHandle();
-  const toolbar = await toolbarSize(driver);
   // The window the session starts with, until a page takes it.
   let spareHandle = currentHandle;
   return {
