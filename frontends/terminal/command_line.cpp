@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/speed.h"
+#include "frontends/options/speed_option.h"
 #include "screen/terminal/messages.h"
 
 namespace {

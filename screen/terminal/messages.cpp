@@ -1,9 +1,7 @@
 #include "screen/terminal/messages.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 
 #include "screen/utf8.h"
 
@@ -19,18 +17,6 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
-std::string LocaleDirectory(const char* installedLocaleDir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (const fs::path& candidate :
-         {binary.parent_path() / "locale", binary.parent_path() / ".." / "share" / "locale"})
-      if (fs::is_directory(candidate, error)) return candidate.string();
-  }
-  return installedLocaleDir;
-}
-
 std::string Hex(const char* format, unsigned value) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, format, value);
@@ -38,13 +24,6 @@ std::string Hex(const char* format, unsigned value) {
 }
 
 }  // namespace
-
-void UseMessageCatalogue(const char* installedLocaleDir) {
-  std::setlocale(LC_CTYPE, "");
-  std::setlocale(LC_MESSAGES, "");
-  bindtextdomain("torvelik", LocaleDirectory(installedLocaleDir).c_str());
-  textdomain("torvelik");
-}
 
 std::string Formatted(const char* format, ...) {
   va_list arguments;

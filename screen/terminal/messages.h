@@ -6,14 +6,9 @@
 #include <string_view>
 
 // The program's own messages outside the game screen (usage, errors, the note on sound): written
-// in English and shown in the user's language through gettext, from the catalogue that
-// UseMessageCatalogue binds. The game's screens are never translated.
+// in English and shown in the user's language through gettext, from the catalogue that the front
+// end binds. The game's screens are never translated.
 #define _(english) gettext(english)
-
-// Takes the user's language for the program's own messages (numbers keep their C form), from
-// the catalogues next to the binary in the build tree, below the prefix the game was installed
-// under, or else in `installedLocaleDir`, where it was meant to be installed.
-void UseMessageCatalogue(const char* installedLocaleDir);
 
 // A printf format, translated already, with its values filled in.
 std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -24,10 +24,6 @@ constexpr std::size_t kKeyBufferSize = 15;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
 
-constexpr char kTitle[] = "TORVELIK";
-// xterm's window operation that takes the title pushed before off the stack.
-constexpr char kPopTitle[] = "\x1b[23;2t";
-
 // A terminfo string, or empty when the terminal has none.
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
@@ -72,10 +68,6 @@ std::optional<TextSize> WindowSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
     return std::nullopt;
   return TextSize{size.ws_row, size.ws_col};
-}
-
-std::string WindowSizeRequest(TextSize size) {
-  return "\x1b[8;" + std::to_string(size.height) + ";" + std::to_string(size.width) + "t";
 }
 
 // curses sends each cursor move of a refresh in a write of its own until its screen has come
@@ -156,8 +148,10 @@ void TerminalBackend::Open() {
     palette = COLORS >= 16 ? Palette::Colors16 : Palette::Colors8;
   }
   painter_ = std::make_unique<ScreenPainter>(palette, utf8, defaultColors);
-  SetTitle();
-  RequestPageSize();
+  window_ = XtermWindow(XtermLike());
+  WriteOut(window_.SetTitle());
+  // Most terminals open at 80x24: the page needs a row more.
+  WriteOut(window_.RequestRoom(WindowSize(), TextSize{kRows, kColumns}));
   signal_watch::SetCrashRestore(CrashRestoreBytes());
 
   const auto now = Monotonic::now();
@@ -177,8 +171,8 @@ void TerminalBackend::Close() {
     curs_set(1);
     endwin();
   }
-  RestoreTitle();
-  GiveBackPageSize();
+  WriteOut(window_.RestoreTitle());
+  WriteOut(window_.GiveBackSize(WindowSize()));
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
   signal_watch::Uninstall();
@@ -354,13 +348,13 @@ void TerminalBackend::Suspend(signal_watch::Target target) {
   HoldTime(true, Monotonic::now());
   curs_set(1);
   endwin();
-  RestoreTitle();
+  WriteOut(window_.RestoreTitle());
   signal_watch::RaiseDefault(SIGTSTP, target);
   // Continued only to be ended (the shell's "kill %1" sends SIGCONT after the signal): the
   // game ends without taking the terminal back, which in the background would stop it again.
   while (const int signal = signal_watch::TakeSignal())
     if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw TerminalSignal{signal};
-  SetTitle();
+  WriteOut(window_.SetTitle());
   TakeTerminalBack();
   HoldTime(false, Monotonic::now());
   Resize();
@@ -377,45 +371,9 @@ std::optional<TerminalBackend::Monotonic::time_point> TerminalBackend::NextBlink
   return blinkStart_ + std::chrono::duration_cast<Monotonic::duration>(periods * kBlinkHalfPeriod);
 }
 
-// Only xterm-like terminals keep a stack of titles; elsewhere the title is left alone, as it
-// could not be put back.
-void TerminalBackend::SetTitle() {
-  if (!XtermLike()) return;
-  WriteOut(std::string("\x1b[22;2t\x1b]2;") + kTitle + "\x07");
-  titled_ = true;
-}
-
-void TerminalBackend::RestoreTitle() {
-  if (titled_) WriteOut(kPopTitle);
-  titled_ = false;
-}
-
 // What endwin would send, for a crash, when curses can no longer be called.
 std::string TerminalBackend::CrashRestoreBytes() const {
   std::string bytes;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) bytes += Capability(name);
-  bytes = WithoutPadding(bytes);
-  if (titled_) bytes += kPopTitle;
-  if (sizeRequest_) bytes += WindowSizeRequest(sizeRequest_->before);
-  return bytes + "\r\n";
-}
-
-// Most terminals open at 80x24. One that takes xterm's window operations is asked once for
-// room for the page; a window is never made smaller than it is.
-void TerminalBackend::RequestPageSize() {
-  if (!XtermLike()) return;
-  const auto now = WindowSize();
-  if (!now || (now->height >= kRows && now->width >= kColumns)) return;
-  const TextSize wanted{std::max(now->height, kRows), std::max(now->width, kColumns)};
-  sizeRequest_ = SizeRequest{*now, wanted};
-  WriteOut(WindowSizeRequest(wanted));
-}
-
-// The old size comes back unless the player has since made the window larger still.
-void TerminalBackend::GiveBackPageSize() {
-  if (!sizeRequest_) return;
-  const auto now = WindowSize();
-  if (now && now->height <= sizeRequest_->asked.height && now->width <= sizeRequest_->asked.width)
-    WriteOut(WindowSizeRequest(sizeRequest_->before));
-  sizeRequest_.reset();
+  return WithoutPadding(bytes) + window_.CrashRestoreBytes() + "\r\n";
 }
