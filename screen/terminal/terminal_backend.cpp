@@ -114,6 +114,10 @@ void TerminalBackend::Open() {
   // Before curses starts, so that it leaves these signals to the program.
   signal_watch::Install(STDIN_FILENO);
   errors_.Begin();
+  // The window's size comes from the terminal alone: LINES and COLUMNS left in the environment
+  // (by a shell, or set by hand) would make curses draw for a window of another size.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     errors_.Release();

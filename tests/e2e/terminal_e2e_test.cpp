@@ -494,6 +494,16 @@ TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
   EXPECT_EQ(dark.Image().At(1, 90).background, -1);
 }
 
+// LINES and COLUMNS in the environment do not change what the window holds: the window's own
+// size counts, both ways.
+TEST(EndToEnd, TheWindowsOwnSizeCountsNotLinesAndColumns) {
+  TmuxSession roomy(80, 25, Game("tmux-256color"), {"COLUMNS=40", "LINES=10"});
+  EXPECT_TRUE(roomy.WaitForImage(MenuShown)) << roomy.Text();
+
+  TmuxSession small(70, 20, Game("tmux-256color"), {"COLUMNS=80", "LINES=25"});
+  EXPECT_TRUE(small.WaitForText("Maak het minstens 80 x 25 groot (nu 70 x 20).")) << small.Text();
+}
+
 // The name field shows the cursor; the request for room hides it, and it comes back after.
 TEST(EndToEnd, CursorHiddenOnTheRequestForRoomWhileTheNameFieldWaits) {
   TmuxSession tmux(80, 25, Game("tmux-256color"));
