@@ -158,7 +158,7 @@ void TerminalBackend::Open() {
   WriteOut(window_.RequestRoom(WindowSize(), TextSize{kRows, kColumns}));
   signal_watch::SetCrashRestore(CrashRestoreBytes());
 
-  const auto now = Monotonic::now();
+  const auto now = Awake();
   clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
   blinkStart_ = now;
   // A signal's note must reach the pipe before the main loop goes on (see Suspend).
@@ -217,7 +217,7 @@ std::optional<Key> TerminalBackend::NextKey() {
 
 void TerminalBackend::Present(const ScreenCells& cells, const CursorState& cursor) {
   if (!open_) return;
-  UpdateBlink(Monotonic::now());
+  UpdateBlink(Awake());
   painter_->Show(cells, cursor);
 }
 
@@ -241,9 +241,9 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     if (inputWaiting) {
       ReadInput();
     } else {
-      TakeEvents(Monotonic::now());
+      TakeEvents(Awake());
     }
-    const auto now = Monotonic::now();
+    const auto now = Awake();
     UpdateBlink(now);
     const bool playing = painter_->Fits();
     if (playing && !until && !keys_.empty()) {
@@ -265,6 +265,7 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
     // A hang-up shows as input, which ReadInput finds gone; an interrupted wait looks at both.
+    stops_.Sleeps(wake);
     const bool interrupted = ppoll(watched, 2, wake ? &left : nullptr, nullptr) < 0;
     inputWaiting = interrupted || watched[0].revents != 0;
     signalsWaiting = interrupted || watched[1].revents != 0;
@@ -272,7 +273,7 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
 }
 
 void TerminalBackend::ReadInput() {
-  const auto now = Monotonic::now();
+  const auto now = Awake();
   // The terminal went away without a hangup signal reaching the program (nohup, say).
   if (!input_->ReadAvailable(now)) throw TerminalSignal{SIGHUP};
   TakeEvents(now);
@@ -308,13 +309,24 @@ void TerminalBackend::HandleSignal(int signal) {
       Suspend(signal_watch::Target::Program);
       break;
     case SIGCONT:
-      // Someone else stopped the program; the terminal may have been changed meanwhile.
-      TakeTerminalBack();
-      painter_->Repaint();
+      Continued();
       break;
     default:
       throw TerminalSignal{signal};
   }
+}
+
+// Someone else stopped the program (SIGSTOP) and it goes on: the game's time stands still across
+// the stop, as across Ctrl-Z, and the terminal may have been changed meanwhile.
+void TerminalBackend::Continued() {
+  const auto now = Monotonic::now();
+  if (const auto since = stops_.StoppedSince(now); since && !clock_->Held()) {
+    HoldTime(true, *since);
+    HoldTime(false, now);
+  }
+  stops_.Ran(now);
+  TakeTerminalBack();
+  painter_->Repaint();
 }
 
 void TerminalBackend::Resize() {
@@ -325,7 +337,7 @@ void TerminalBackend::Resize() {
 
 // The game's time stands still while the window is too small to show it.
 void TerminalBackend::FollowSize() {
-  const auto now = Monotonic::now();
+  const auto now = Awake();
   const bool fits = painter_->Fits();
   if (fits == !clock_->Held()) return;
   HoldTime(!fits, now);
@@ -349,7 +361,7 @@ void TerminalBackend::TakeTerminalBack() {
 }
 
 void TerminalBackend::Suspend(signal_watch::Target target) {
-  HoldTime(true, Monotonic::now());
+  HoldTime(true, Awake());
   curs_set(1);
   endwin();
   WriteOut(window_.RestoreTitle());
@@ -360,8 +372,14 @@ void TerminalBackend::Suspend(signal_watch::Target target) {
     if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw TerminalSignal{signal};
   WriteOut(window_.SetTitle());
   TakeTerminalBack();
-  HoldTime(false, Monotonic::now());
+  HoldTime(false, Awake());
   Resize();
+}
+
+TerminalBackend::Monotonic::time_point TerminalBackend::Awake() {
+  const auto now = Monotonic::now();
+  stops_.Ran(now);
+  return now;
 }
 
 void TerminalBackend::UpdateBlink(Monotonic::time_point now) {

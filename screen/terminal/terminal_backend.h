@@ -57,10 +57,13 @@ class TerminalBackend : public Backend {
   void ReadInput();
   void TakeEvents(Monotonic::time_point now);
   void HandleSignal(int signal);
+  void Continued();
   void Resize();
   void Suspend(signal_watch::Target target);
   void FollowSize();
   void HoldTime(bool held, Monotonic::time_point at);
+  // The machine's clock now; the program is known to run at that moment.
+  Monotonic::time_point Awake();
   void TakeTerminalBack();
   void UpdateBlink(Monotonic::time_point now);
   std::optional<Monotonic::time_point> NextBlinkChange(Monotonic::time_point now) const;
@@ -72,6 +75,7 @@ class TerminalBackend : public Backend {
   XtermWindow window_{false};  // as the terminal takes window operations, once open
   std::unique_ptr<ScreenPainter> painter_;
   std::optional<TickClock> clock_;
+  StopRecord stops_;
   SoundSink sound_;
   ErrorCapture errors_;
   std::optional<TerminalInput> input_;

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/tmux_session.h"
@@ -75,6 +77,27 @@ bool MenuShown(const PaneImage& image) {
 
 std::string Game(const std::string& term, const std::string& arguments = "") {
   return "env TERM=" + term + " " + kBinary + (arguments.empty() ? "" : " " + arguments);
+}
+
+// From the menu into a match the computer plays on both sides.
+void StartMatchOfTwoComputers(TmuxSession& tmux) {
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  tmux.SendKeys({"1"});
+  for (const char* player : {"Speler 1", "Speler 2"}) {
+    ASSERT_TRUE(tmux.WaitForText(std::string(player) + ": ............... COMPUTER? (J/N)"))
+        << tmux.Text();
+    tmux.SendKeys({"j"});
+  }
+  ASSERT_TRUE(tmux.WaitForText("Spel voor")) << tmux.Text();
+}
+
+// The blocks stacked on the board, both players'.
+int StackedBlocks(const PaneImage& image) {
+  int blocks = 0;
+  for (int row = 2; row <= 20; ++row)
+    for (int column = 1; column <= 55; ++column)
+      blocks += image.At(row, column).ch == "░" || image.At(row, column).ch == "█";
+  return blocks;
 }
 
 struct SchemeCase {
@@ -187,6 +210,19 @@ TEST(EndToEnd, SpeedShortensTones) {
   }
 }
 
+// The game's process: `pid` or its descendant that runs the game's binary; 0 if none does.
+int FindGame(int pid) {
+  std::ifstream command("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(command, name);
+  if (name == "torvelik") return pid;
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  for (int child = 0; children >> child;)
+    if (const int found = FindGame(child)) return found;
+  return 0;
+}
+
 // A shell in the pane; the game is started from it, as a player would.
 class ShellSession {
  public:
@@ -246,18 +282,6 @@ class ShellSession {
   }
 
  private:
-  static int FindGame(int pid) {
-    std::ifstream command("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(command, name);
-    if (name == "torvelik") return pid;
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                           "/children");
-    for (int child = 0; children >> child;)
-      if (const int found = FindGame(child)) return found;
-    return 0;
-  }
-
   static int Count(const std::string& text, const std::string& word) {
     int count = 0;
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
@@ -418,6 +442,41 @@ TEST(EndToEnd, CtrlZStopsTheWholeJobAndFgResumesTheScreen) {
     shell.ExpectStatus(0);
     shell.ExpectRestored();
   }
+}
+
+// Stopped from outside (SIGSTOP) and continued, the game goes on where it stood, as after
+// Ctrl-Z, rather than catch up at once with the time it stood still. Started by a shell without
+// job control: one with it would take the terminal back as soon as the game stopped, and tmux
+// continues a pane's own program at once.
+TEST(EndToEnd, OutsideStopHoldsTheGamesTime) {
+  // At speed 5 the computers stack about two blocks a second.
+  TmuxSession tmux(80, 25, Game("tmux-256color", "--mute --speed 5") + "; true");
+  StartMatchOfTwoComputers(tmux);
+  ASSERT_TRUE(tmux.WaitForImage([](const PaneImage& image) { return StackedBlocks(image) >= 4; }))
+      << tmux.Text();
+  const int pid = FindGame(std::stoi(tmux.Format("#{pane_pid}")));
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(PollUntil([pid] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)),
+                           std::istreambuf_iterator<char>());
+    return line.find(") T ") != std::string::npos;
+  }));
+  // The pane shows what the game had drawn once two looks agree.
+  int before = StackedBlocks(tmux.Image());
+  ASSERT_TRUE(PollUntil([&] {
+    const int again = StackedBlocks(tmux.Image());
+    return std::exchange(before, again) == again;
+  }));
+  // Caught up at once, five seconds stopped would be some ten blocks; half a second of play
+  // after is one.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LE(StackedBlocks(tmux.Image()) - before, 4) << tmux.Text();
+  tmux.SendKeys({"C-c"});
+  EXPECT_TRUE(tmux.WaitForFormat("#{pane_dead}", "1"));
 }
 
 // A suspended game that is sent a signal to end ends at once, and leaves the terminal alone.
