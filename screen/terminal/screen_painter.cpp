@@ -135,8 +135,9 @@ void ScreenPainter::ShowTooSmall() {
                 kRows, COLS, LINES);
   std::snprintf(english, sizeof english, "Make it at least %d x %d (now %d x %d).", kColumns, kRows,
                 COLS, LINES);
-  const std::string lines[] = {"Het venster is te klein.", dutch, "", "The window is too small.",
-                               english};
+  const std::string lines[] = {
+      "Het venster is te klein.", dutch,   "Het spel wacht zolang en negeert toetsen.",  "",
+      "The window is too small.", english, "The game waits until then and ignores keys."};
   for (int row = 0; row < std::ssize(lines) && row < LINES; ++row)
     mvaddnstr(row, 0, lines[row].c_str(), COLS);
   // Whatever the painter last knew: after a repaint the terminal's cursor may be showing.

@@ -286,8 +286,10 @@ void TerminalBackend::TakeEvents(Monotonic::time_point now) {
       case InputEvent::Kind::Nothing:
         return;
       case InputEvent::Kind::Key:
-        // A full buffer loses the key at once, so a flood of input costs only its reading.
-        if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
+        // A full buffer loses the key at once, so a flood of input costs only its reading. A
+        // window too small to show the game loses it too: a key typed blind must not steer the
+        // game once it shows again.
+        if (keys_.size() < kKeyBufferSize && painter_->Fits()) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
         // The game alone: a parent that waits for it (make, a shell script) sees it end by

@@ -563,6 +563,36 @@ TEST(EndToEnd, TheWindowsOwnSizeCountsNotLinesAndColumns) {
   EXPECT_TRUE(small.WaitForText("Maak het minstens 80 x 25 groot (nu 70 x 20).")) << small.Text();
 }
 
+// While the window is too small the game waits, and says so: keys typed meanwhile are dropped,
+// not acted on once there is room again; Ctrl-Z and Ctrl-C still work.
+TEST(EndToEnd, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
+  ShellSession shell;
+  TmuxSession& tmux = shell.tmux();
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  const int pid = shell.GamePid();
+  tmux.Resize(70, 20);
+  ASSERT_TRUE(tmux.WaitForText("Het spel wacht zolang en negeert toetsen.")) << tmux.Text();
+  EXPECT_NE(tmux.Text().find("The game waits until then and ignores keys."), std::string::npos)
+      << tmux.Text();
+  tmux.SendKeys({"1", "9", "C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+  tmux.SendText("fg");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Het venster is te klein.")) << tmux.Text();
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  // Had the 1 been kept, the set-up would have refused this 2.
+  tmux.SendKeys({"2"});
+  ASSERT_TRUE(tmux.WaitForText("INSTRUKTIES TORVELIK")) << tmux.Text();
+
+  tmux.Resize(70, 20);
+  ASSERT_TRUE(tmux.WaitForText("Het venster is te klein.")) << tmux.Text();
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(ShellSession::Ended(pid));
+  shell.ExpectStatus(130);
+  shell.ExpectRestored();
+}
+
 // The name field shows the cursor; the request for room hides it, and it comes back after.
 TEST(EndToEnd, CursorHiddenOnTheRequestForRoomWhileTheNameFieldWaits) {
   TmuxSession tmux(80, 25, Game("tmux-256color"));

@@ -93,7 +93,8 @@ TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
   const std::string request = pty_.TakeOutput();
   for (const char* line :
        {"Het venster is te klein.", "Maak het minstens 80 x 25 groot (nu 70 x 20).",
-        "The window is too small.", "Make it at least 80 x 25 (now 70 x 20)."})
+        "Het spel wacht zolang en negeert toetsen.", "The window is too small.",
+        "Make it at least 80 x 25 (now 70 x 20).", "The game waits until then and ignores keys."})
     EXPECT_TRUE(Contains(request, line)) << line << "\n" << request;
 
   pty_.Resize(25, 80);
