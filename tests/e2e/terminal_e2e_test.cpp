@@ -157,6 +157,30 @@ TEST(EndToEnd, FrameInLineDrawingWithoutUtf8) {
   }
 }
 
+// Without UTF-8 on xterm, whose line-drawing set has no block, nothing is left to curses' '#':
+// player 2's █ is a solid cell in its colour (a blank in reverse video), a die's pips ■ are the
+// set's diamond.
+TEST(EndToEnd, BlocksAndPipsWithoutUtf8OnXterm) {
+  TmuxSession tmux(80, 25, "env LC_ALL=C TERM=xterm " + kBinary + " --mute --speed 5");
+  StartMatchOfTwoComputers(tmux);
+  // Under the board, each column's number has player 2's █ to its right.
+  ASSERT_TRUE(tmux.WaitForImage([](const PaneImage& image) {
+    for (const int column : {9, 17, 25, 33, 41, 49}) {
+      const PaneCell& cell = image.At(21, column);
+      if (cell.ch != " " || !cell.reverse || cell.foreground != kRed) return false;
+    }
+    return true;
+  })) << tmux.Text();
+  // The first die, once thrown.
+  ASSERT_TRUE(tmux.WaitForImage([](const PaneImage& image) {
+    for (const int row : {14, 15, 16})
+      for (const int column : {65, 68, 71})
+        if (image.At(row, column).ch == "`" && image.At(row, column).lineDrawing) return true;
+    return false;
+  })) << tmux.Text();
+  EXPECT_EQ(tmux.Text().find('#'), std::string::npos) << tmux.Text();
+}
+
 // Many terminals ignore the blink attribute; the game blinks its cells itself.
 TEST(EndToEnd, BlinkingCellsBlinkInTheTerminal) {
   for (const char* term : {"tmux-256color", "xterm-256color", "xterm"}) {

@@ -105,6 +105,32 @@ TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
   EXPECT_TRUE(Contains(page, "ABCDEFGHIJ")) << page;
 }
 
+// Without UTF-8, on a terminal whose line-drawing set has no block (xterm): player 2's █ shows
+// as a blank in reverse video, in its colour, and the pips' ■ as the diamond; nothing is left to
+// curses' '#'.
+TEST_F(ScreenPainterTest, WithoutUtf8ABlockTheTerminalLacksIsASolidCell) {
+  ScreenPainter painter(Palette::Colors16, false);
+  ScreenCells cells;
+  cells.fill(Cell{' ', 0x07});
+  painter.Show(cells, {});
+  pty_.TakeOutput();
+
+  cells[CellIndex(5, 10)] = Cell{219, 0x0C};
+  painter.Show(cells, {});
+  const std::string block = pty_.TakeOutput();
+  // Reverse video, bright red on black, a blank.
+  EXPECT_TRUE(Contains(block, "\x1b[0;7m\x1b[91m\x1b[40m ")) << block;
+  EXPECT_FALSE(Contains(block, "#")) << block;
+
+  cells[CellIndex(5, 10)] = Cell{254, 0x07};
+  painter.Show(cells, {});
+  const std::string pip = pty_.TakeOutput();
+  // The line-drawing set, then its diamond.
+  const auto set = pip.find("\x1b(0");
+  ASSERT_NE(set, std::string::npos) << pip;
+  EXPECT_NE(pip.find('`', set), std::string::npos) << pip;
+}
+
 // The text entry field shows the cursor; the request for room must not.
 TEST_F(ScreenPainterTest, CursorHiddenOnTheRequestWhileTheFieldWaits) {
   ScreenPainter painter(Palette::Colors16, true);
