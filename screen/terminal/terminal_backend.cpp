@@ -99,11 +99,11 @@ std::optional<std::string> TerminalBackend::CheckTerminal() {
   if (name == nullptr || name[0] == '\0') return _("TERM is not set");
   int status = 0;
   if (setupterm(name, STDOUT_FILENO, &status) != OK)
-    return Formatted(_("terminal '%s' is unknown"), Printable(name).c_str());
+    return Formatted(_("terminal '%s' is unknown"), Echoed(name).c_str());
   const bool addressable = !Capability("cup").empty() && !Capability("clear").empty();
   del_curterm(cur_term);
   if (!addressable)
-    return Formatted(_("terminal '%s' cannot place the cursor"), Printable(name).c_str());
+    return Formatted(_("terminal '%s' cannot place the cursor"), Echoed(name).c_str());
   return std::nullopt;
 }
 
@@ -184,7 +184,7 @@ void TerminalBackend::Close() {
   if (const auto trouble = sound_.Trouble())
     std::fprintf(stderr,
                  _("torvelik: no sound from '%s' (%s); the game was played without sound.\n"),
-                 Printable(*settings_.audioDevice).c_str(), Printable(*trouble).c_str());
+                 Echoed(*settings_.audioDevice).c_str(), Printable(*trouble).c_str());
 }
 
 bool TerminalBackend::HasColor() const {

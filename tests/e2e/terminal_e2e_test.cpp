@@ -743,6 +743,12 @@ TEST(EndToEnd, MessagesInTheUsersLanguage) {
       {"C", {}, 1, "standard input and output must be a terminal"},
       {"nl_NL.UTF-8", {}, 1, "invoer en uitvoer moeten een terminal zijn"},
       {"C", {"--speed", "\x1b]2;X\a"}, 2, "not '\\e]2;X\\a'"},
+      // A long value is cut: an ellipsis in the locale's characters.
+      {"C", {"--speed", std::string(100'000, '7')}, 2, "not '" + std::string(40, '7') + "...'\n"},
+      {"nl_NL.UTF-8",
+       {"--speed", std::string(100'000, '7')},
+       2,
+       "niet '" + std::string(40, '7') + "\u2026'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language + " " + (c.arguments.empty() ? "" : c.arguments[0]));
@@ -761,6 +767,19 @@ TEST(EndToEnd, MessagesInTheUsersLanguage) {
   TmuxSession tmux(80, 25, "sh " + directory.path() + "/start");
   EXPECT_TRUE(tmux.WaitForText("terminal '\\e]2;X\\a' is unknown")) << tmux.Text();
   EXPECT_EQ(tmux.Format("#{pane_title}"), "shell-title");
+}
+
+// The note on a sound device that could not be opened repeats 40 characters of its name.
+TEST(EndToEnd, NoSoundNoteShortensTheDevicesName) {
+  ShellSession shell(ShellSession::Start{.launch = [](const std::string& game) {
+    return game + " --audio-device \"$(head -c 300 /dev/zero | tr '\\0' x)\"";
+  }});
+  TmuxSession& tmux = shell.tmux();
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  tmux.SendKeys({"9"});
+  EXPECT_TRUE(tmux.WaitForText("no sound from '" + std::string(40, 'x') + "\u2026' ("))
+      << tmux.Text();
+  EXPECT_EQ(tmux.Text().find(std::string(41, 'x')), std::string::npos) << tmux.Text();
 }
 
 TEST(EndToEnd, CommandLine) {
