@@ -73,9 +73,10 @@ void ShowInstructions() {
   for (;;) {
     ShowPage(page);
     SetPrompt(PagerPrompt(page));
-    NarrateQuestion("Instrukties, pagina " + std::to_string(page) + " van " +
-                        std::to_string(kLastPage) + ". " + ScreenTextInWords(4, 21, 5, 75),
-                    CurrentPrompt());
+    if (Narrating())
+      NarrateQuestion("Instrukties, pagina " + std::to_string(page) + " van " +
+                          std::to_string(kLastPage) + ". " + ScreenTextInWords(4, 21, 5, 75),
+                      CurrentPrompt());
     DiscardKeys();
     Key key;
     for (;;) {

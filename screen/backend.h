@@ -42,6 +42,9 @@ class Backend {
   // The program now waits for what `prompt` says (until the next call); its keys and texts are
   // only valid during the call. Back ends without touch keys or speech may ignore it.
   virtual void ShowPrompt(const Prompt& prompt) { (void)prompt; }
+  // Whether anything hears the words of Narrate; while nothing does, the program does not put
+  // them together, which would cost a match several times its work.
+  virtual bool Narrating() const { return false; }
   // The program told in words (UTF-8, Dutch), for a player who cannot see the screen. Back ends
   // without speech may ignore it.
   virtual void Narrate(std::string_view text, Narration kind) {

@@ -55,6 +55,8 @@ void DiscardKeys();
 // must outlive it: they are static tables of the routines.
 void SetPrompt(const Prompt& prompt);
 const Prompt& CurrentPrompt();
+// Whether a front end hears the words: a routine puts none together otherwise.
+bool Narrating();
 // Tells one event in words (UTF-8, Dutch) to the front ends that speak.
 void Narrate(std::string_view text);
 // The whole standing in words, for the front ends to say when the player asks.
