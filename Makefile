@@ -50,7 +50,7 @@ serve-web: web
 	@echo "TORVELIK speelt op http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stopt de server)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR)/site $(WEB_PORT)
 
-# The browser tests' client library, exactly as package-lock.json pins it.
+# The browser tests' client libraries, exactly as package-lock.json pins them.
 $(WEB_TEST_MODULES): tests/web/package.json tests/web/package-lock.json | web-deps
 	cd tests/web && npm ci --no-audit --no-fund
 
@@ -66,10 +66,10 @@ check: build-sanitize
 	cd $(SANITIZE_DIR) && ctest --output-on-failure -j $(JOBS) -LE 'e2e|web'
 
 # Everything: the format and clang-tidy checks, the unit tests under the sanitizers, and every
-# test on the release build, the web site in headless Chromium among them. The last line of the
-# output is the summary.
+# test on the release build, the web site in Chromium, Firefox and WebKit among them. The last
+# line of the output is the summary.
 test: build-sanitize build-tests
-	@./scripts/run-tests.sh $(TEST_DIR) $(SANITIZE_DIR) $(JOBS)
+	@JOBS=$(JOBS) ./scripts/run-tests.sh $(TEST_DIR) $(SANITIZE_DIR)
 
 # The format and clang-tidy checks of make test alone.
 lint: build-sanitize

@@ -7,6 +7,7 @@
 
 #include "game/confirm_quit.h"
 #include "game/game_state.h"
+#include "game/narration.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
 #include "ui/display.h"
@@ -40,7 +41,7 @@ int FrameTop(int die) {
 
 void DrawEmptyDie(int die) {
   const int top = FrameTop(die);
-  SetSchemeColor(4);
+  SetSchemeColor(kDice);
   MoveCursor(top, kFrameColumn);
   PrintText("┌─────────┐"_cp437);
   for (int row = top + 1; row <= top + 3; ++row) {
@@ -52,7 +53,7 @@ void DrawEmptyDie(int die) {
 }
 
 void DrawPips(int die) {
-  SetSchemeColor(4);
+  SetSchemeColor(kDice);
   for (const Pip& pip : kPips[match.dice[die]]) {
     MoveCursor(FrameTop(die) + pip.row, pip.column);
     PrintText("■"_cp437);
@@ -82,6 +83,7 @@ void RollDice() {
     DrawPips(die);
   }
   SetColor(7, 0);
+  NarrateDice();
 
   // One key only: whatever else is pending goes in the drains of the stacking.
   if (ReadKey().IsChar(kEscape)) ConfirmQuit();

@@ -211,8 +211,16 @@ const Prompt& CurrentPrompt() {
   return adapter.prompt;
 }
 
+bool Narrating() {
+  return CurrentBackend().Narrating();
+}
+
 void Narrate(std::string_view text) {
-  CurrentBackend().Narrate(text);
+  CurrentBackend().Narrate(text, Narration::Event);
+}
+
+void TellStanding(std::string_view text) {
+  CurrentBackend().Narrate(text, Narration::Standing);
 }
 
 void DiscardKeys() {

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs every check of `make test` on builds already made and ends with a summary, its last line
 # in the plain form CI tools read ("Summary: N passed, N failed"):
-#   run-tests.sh RELEASE_BUILD_DIR SANITIZER_BUILD_DIR JOBS
+#   JOBS=N run-tests.sh RELEASE_BUILD_DIR SANITIZER_BUILD_DIR
 # Every part runs even when an earlier one fails, so that the summary covers them all.
 set -u
 
 release=$1
 sanitize=$2
-jobs=$3
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 parts=()
 failed=0
 total_passed=0

@@ -3,6 +3,7 @@
 #include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
 #include "ui/prompt_scope.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr PromptKey kMenuKeys[] = {
 }  // namespace
 
 int MainMenu() {
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   for (int row = 10; row <= 22; ++row) {
     MoveCursor(row, 5);
     PrintText(Blanks(71));
@@ -30,11 +31,13 @@ int MainMenu() {
   MoveCursor(17, 31);
   PrintText("9. Einde programma");
   NewLine();
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   MoveCursor(20, 30);
   PrintText("Kies een mogelijkheid");
 
   const PromptScope prompt({kMenuKeys});
+  NarrateQuestion("TORVELIK, hoofdmenu. Kies een mogelijkheid.", {kMenuKeys});
+  TellStanding("Er is geen spel bezig.");
   DiscardKeys();
   for (;;) {
     const Key key = WaitForKey();

@@ -31,6 +31,7 @@ cases=(
   'torvelik_game|#include "shell/main_program.h"|fails'
   'torvelik_shell|#include <frontends/terminal/command_line.h>|fails'
   'torvelik_web_options|#include "screen/terminal/messages.h"|fails'
+  'torvelik_frontend_options|#include "screen/console.h"|fails'
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r library line expected <<<"$case"
