@@ -12,25 +12,37 @@ prefix=$3
 bindir=$4
 record=$build/installed_folders.txt
 
+if [ "$action" != install ] && [ "$action" != uninstall ]; then
+  echo "install.sh: unknown action '$action' (install or uninstall)" >&2
+  exit 2
+fi
 if [ ! -x "$build/torvelik" ] || [ ! -f "$build/cmake_install.cmake" ]; then
   echo "make $action: nothing is built in $build/; run 'make build' first (as yourself, not as root)" >&2
   exit 1
 fi
 
-# The install rules, run with DESTDIR as given.
+# The install rules, run with DESTDIR as given. They write their list of files into the build;
+# removing the last one first lets whoever owns the build run them after root did.
 run_rules() {
+  rm -f "$build/install_manifest.txt"
   cmake -DCMAKE_INSTALL_PREFIX="$prefix" -DTORVELIK_BINDIR="$bindir" -P "$build/cmake_install.cmake"
 }
 
 staging=$(mktemp -d)
 trap 'rm -rf "$staging"' EXIT
 DESTDIR=$staging run_rules >/dev/null
-# The folders the rules install into, their parents up to the root among them, as installed.
-folders=$(cd "$staging" && find . -mindepth 1 -type d | sed "s|^\.|${DESTDIR:-}|")
+
+# What the rules put in place, of one kind (find's -type), where they put it.
+installed() {
+  (cd "$staging" && find . -mindepth 1 -type "$1") | while read -r path; do
+    echo "${DESTDIR:-}${path#.}"
+  done
+}
+# Every folder the rules install into, with its parents.
+folders=$(installed d)
 recorded=$(cat "$record" 2>/dev/null || true)
 
-# Replaces the record with the folders given; removing it first lets whoever owns the build
-# rewrite a record that root made.
+# Replaces the record with the folders given, removed first for the same reason.
 write_record() {
   rm -f "$record"
   local lines
@@ -45,7 +57,7 @@ install)
   write_record "$recorded" "$created"
   ;;
 uninstall)
-  (cd "$staging" && find . -type f -o -type l) | sed "s|^\.|${DESTDIR:-}|" | while read -r file; do
+  { installed f; installed l; } | while read -r file; do
     if [ -e "$file" ] || [ -L "$file" ]; then
       rm -f "$file"
       echo "-- Removed: $file"
@@ -63,9 +75,5 @@ uninstall)
     fi
   done < <(echo "$recorded" | sort -r)
   write_record "${kept[@]}"
-  ;;
-*)
-  echo "install.sh: unknown action '$action' (install or uninstall)" >&2
-  exit 2
   ;;
 esac

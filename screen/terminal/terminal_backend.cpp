@@ -88,7 +88,7 @@ TerminalBackend::TerminalBackend(const Settings& settings)
     : settings_(settings), sound_(settings.audioDevice, settings.speed) {}
 
 TerminalBackend::~TerminalBackend() {
-  Close();
+  TerminalBackend::Close();
 }
 
 std::optional<std::string> TerminalBackend::CheckTerminal() {

@@ -21,7 +21,7 @@ struct TerminalSignal {
 };
 
 // Plays the console in a terminal through ncursesw, with sound through ALSA.
-class TerminalBackend final : public Backend {
+class TerminalBackend : public Backend {
  public:
   struct Settings {
     bool monochrome = false;
