@@ -11,8 +11,10 @@ format)
   git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
   ;;
 tidy)
-  # run-clang-tidy prints each file's warnings as it goes; a warning is an error (.clang-tidy).
-  run-clang-tidy -p "$2" -j "$3" -quiet "^$PWD/"
+  # Each file's warnings as they come, a warning being an error (.clang-tidy); each file's
+  # command line and its count of the warnings it kept back from system headers are left out.
+  run-clang-tidy -p "$2" -j "$3" -quiet "^$PWD/" 2>&1 |
+    { grep -v -e '^clang-tidy' -e '^[0-9]* warnings\? generated\.$' || true; }
   ;;
 *)
   echo "usage: lint.sh format | lint.sh tidy BUILD_DIR JOBS" >&2
