@@ -19,11 +19,6 @@
 
 namespace {
 
-// The PC keyboard buffer holds 15 keys; further keys are lost.
-constexpr std::size_t kKeyBufferSize = 15;
-// The PC shows and hides blinking text for 16 frames of 70 Hz each.
-constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
-
 constexpr char kTitle[] = "TORVELIK";
 // xterm's window operation that takes the title pushed before off the stack.
 constexpr char kPopTitle[] = "\x1b[23;2t";
@@ -374,7 +369,8 @@ std::optional<TerminalBackend::Monotonic::time_point> TerminalBackend::NextBlink
     Monotonic::time_point now) const {
   if (!painter_->HasBlinkingCells() || !painter_->Fits()) return std::nullopt;
   const auto periods = (now - blinkStart_) / kBlinkHalfPeriod + 1;
-  return blinkStart_ + std::chrono::duration_cast<Monotonic::duration>(periods * kBlinkHalfPeriod);
+  // Rounded up, so that the blink has turned when the wait ends.
+  return blinkStart_ + std::chrono::ceil<Monotonic::duration>(periods * kBlinkHalfPeriod);
 }
 
 // Only xterm-like terminals keep a stack of titles; elsewhere the title is left alone, as it
