@@ -14,7 +14,7 @@ inline constexpr SubTicks kTicksPerDay = 0x1800B0;
 
 // One tone as the queue scheduled it.
 struct Tone {
-  int frequency = 0;  // Hz; 30000 is a silent rest
+  int frequency = 0;  // Hz; kSilentFrequency (console.h) is a silent rest
   SubTicks start = 0;
   SubTicks length = 0;
   constexpr bool operator==(const Tone&) const = default;
