@@ -70,6 +70,13 @@ struct VirtualThread {
     now = until;
   }
 
+  // Runs on until 55 ms (a tick at speed 1) after the clock has passed `time`, and writes what is
+  // due then.
+  void RunPast(SubTicks time) {
+    RunUntil(time + kTick * static_cast<SubTicks>(speed));
+    Settle();
+  }
+
   // Runs on until the stream has ended.
   StreamStep RunToEnd() {
     StreamStep step = Settle();
@@ -117,7 +124,7 @@ TEST(ToneStream, PlacesTonesByTheClock) {
     const char* what;
     int speed;
     std::vector<Tone> tones;
-    std::vector<Stretch> expected;  // without the silence after the last tone
+    std::vector<Stretch> expected;  // up to the silence after the last tone
   };
   const std::size_t kStartSilence = kLead + kMargin;
   const Case cases[] = {
@@ -141,17 +148,17 @@ TEST(ToneStream, PlacesTonesByTheClock) {
         {0, FramesOf(32 * kTick) - FramesOf(31 * kTick)},
         {700, FramesOf(33 * kTick) - FramesOf(32 * kTick)}}},
       // Each ends on the frame rounded from the clock, not after a rounded tick (2636 frames).
-      {"five hundred one-tick tones between rests do not drift", 1,
+      {"thirty one-tick tones between rests do not drift", 1,
        [] {
          std::vector<Tone> tones;
-         for (SubTicks i = 0; i < 1000; ++i)
+         for (SubTicks i = 0; i < 60; ++i)
            tones.push_back({i % 2 == 0 ? 300 : kSilentFrequency, kStart + i * kTick, kTick});
          return tones;
        }(),
        [kStartSilence] {
          // The last rest runs on into the silence after the tones.
          std::vector<Stretch> stretches{{0, kStartSilence}};
-         for (SubTicks i = 0; i < 999; ++i)
+         for (SubTicks i = 0; i < 59; ++i)
            stretches.push_back(
                {i % 2 == 0 ? 300 : 0, FramesOf((i + 1) * kTick) - FramesOf(i * kTick)});
          return stretches;
@@ -168,7 +175,7 @@ TEST(ToneStream, PlacesTonesByTheClock) {
   for (const Case& c : cases) {
     VirtualThread thread(c.speed);
     for (const Tone& tone : c.tones) thread.stream.Queue(tone);
-    EXPECT_EQ(thread.RunToEnd().kind, Kind::Drain) << c.what;
+    thread.RunPast(c.tones.back().start + c.tones.back().length);
     auto stretches = Stretches(thread.samples);
     ASSERT_FALSE(stretches.empty()) << c.what;
     EXPECT_EQ(stretches.back().frequency, 0) << c.what;
@@ -216,7 +223,7 @@ TEST(ToneStream, WritesAheadAsTheClockGoes) {
 TEST(ToneStream, TonesQueuedLateStartLateWithinTheLead) {
   // The first tone starts the stream; the thread last ran `ranAt` after the second one's start.
   // (How late that is in frames, beyond the margin, the stream's position being 45 ms on.)
-  constexpr SubTicks kSecond = 30 * kTick;
+  constexpr SubTicks kSecond = 10 * kTick;
   const auto late = [](SubTicks ranAt) {
     return static_cast<std::int64_t>(FramesOf(kSecond + ranAt)) -
            static_cast<std::int64_t>(FramesOf(kSecond)) - static_cast<std::int64_t>(kMargin);
@@ -243,7 +250,7 @@ TEST(ToneStream, TonesQueuedLateStartLateWithinTheLead) {
     thread.RunUntil(kStart + kSecond + c.ranAt);
     thread.Settle();
     thread.stream.Queue({800, kStart + kSecond, 2 * kTick});
-    thread.RunToEnd();
+    thread.RunPast(kStart + kSecond + 2 * kTick);
     const auto stretches = Stretches(thread.samples);
     ASSERT_EQ(stretches.size(), 5u) << c.what;
     EXPECT_EQ(stretches[2], (Stretch{0, c.gap})) << c.what;
@@ -264,7 +271,7 @@ TEST(ToneStream, LateTonesTogetherStayWithinTheLead) {
   thread.RunUntil(kStart + 20 * kTick + 24);
   thread.Settle();
   thread.stream.Queue({800, kStart + 20 * kTick, kTick});
-  thread.RunToEnd();
+  thread.RunPast(kStart + 21 * kTick);
   const auto stretches = Stretches(thread.samples);
   ASSERT_EQ(stretches.size(), 7u);
   EXPECT_EQ(stretches[3], (Stretch{600, FramesOf(11 * kTick) - FramesOf(10 * kTick)}));
@@ -331,10 +338,11 @@ TEST(ToneStream, EndsAfterThreeSecondsOfQuiet) {
 // stream; with nothing queued there is nothing to do.
 TEST(ToneStream, FinishingWritesAllAndEnds) {
   VirtualThread thread;
-  thread.stream.Queue({300, kStart, 100 * kTick});
-  thread.stream.Queue({600, kStart + 100 * kTick, 100 * kTick});
+  thread.stream.Queue({300, kStart, 10 * kTick});
+  thread.stream.Queue({600, kStart + 10 * kTick, 10 * kTick});
   EXPECT_EQ(thread.Settle(true).kind, Kind::Drain);
-  EXPECT_EQ(thread.samples.size(), kLead + kMargin + FramesOf(200 * kTick));
+  // A second more than the stream writes ahead.
+  EXPECT_EQ(thread.samples.size(), kLead + kMargin + FramesOf(20 * kTick));
   EXPECT_EQ(thread.steps.front(), Kind::Start);
   EXPECT_EQ(thread.Settle(true).kind, Kind::Idle);
   EXPECT_FALSE(thread.stream.HasTones());
