@@ -40,6 +40,12 @@ class WebHost {
     this.channel.port1.onmessage = () => this.check();
     this.keyboard.onKey = () => this.check();
     this.onNotice = () => {};
+    // What the program waits for: { keys: [{ code, name, meaning }], anyKey, textField }.
+    this.prompt = { keys: [], anyKey: false, textField: false };
+    this.onPromptChange = () => {};
+    // One event of the game in words, and the standing of the match to say when asked.
+    this.onNarrate = () => {};
+    this.standing = "";
     this.onSound = () => {};
   }
 
@@ -54,6 +60,11 @@ class WebHost {
     }
   }
 
+  onPrompt(prompt) {
+    this.prompt = prompt;
+    this.onPromptChange(prompt);
+  }
+
   // Resolves `wake` once the game clock reaches `untilMs` (never when it is negative) or, with
   // `forKey`, once a key is buffered.
   wait(untilMs, forKey, wake) {
@@ -64,6 +75,7 @@ class WebHost {
   // After the program's end: resolves `wake` on the next key or click.
   waitForRestart(wake) {
     this.restart = wake;
+    this.onPrompt({ keys: [], anyKey: true, textField: false });
   }
 
   // A key or click that may start the program again; returns whether it did.
