@@ -185,6 +185,8 @@ void SoundSink::WriteSlice(std::unique_lock<std::mutex>& lock, std::size_t frame
     Fail(_("the sound device went away"));
   } else if (ranDry) {
     stream_.Restart(ClockNow());
+  } else {
+    stream_.Wrote(frames);
   }
 }
 

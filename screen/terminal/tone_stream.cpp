@@ -58,11 +58,7 @@ StreamStep ToneStream::Next(SubTicks now, bool finishing,
     const std::int64_t queueEnd = EndOf(queue_.back());
     until = std::max(due, finishing ? queueEnd : std::min(queueEnd, due + kAheadFrames));
   }
-  if (written_ < until) {
-    const std::size_t count = Render(until, slice);
-    written_ += static_cast<std::int64_t>(count);
-    return {StreamStep::Kind::Write, count};
-  }
+  if (written_ < until) return {StreamStep::Kind::Write, Render(until, slice)};
   DropTonesEndedBy(due - kLeadFrames);
   const bool allWritten = queue_.empty() || written_ >= EndOf(queue_.back());
   const bool quiet = queue_.empty() && written_ - lastToneEnd_ >= kQuietFramesBeforePause;

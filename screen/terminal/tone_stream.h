@@ -67,9 +67,11 @@ class ToneStream {
   bool HasTones() const { return !queue_.empty(); }
   bool Streaming() const { return streaming_; }
 
-  // The next step at clock time `now`. A Write step's samples are at the front of `slice`.
+  // The next step at clock time `now`. A Write step's samples are at the front of `slice`; the
+  // caller says Wrote once the device has taken them, or Restart if it ran dry meanwhile.
   // While `finishing`, every queued tone is written at once and the stream then ends.
   StreamStep Next(SubTicks now, bool finishing, std::span<std::int16_t, kSliceFrames> slice);
+  void Wrote(std::size_t frames) { written_ += static_cast<std::int64_t>(frames); }
   // The device lost what it held at `now` (it ran dry, or a hold stopped it because it cannot
   // pause): the stream goes on from what should sound now, writing again what was lost and
   // skipping what the clock has left behind.
@@ -93,7 +95,7 @@ class ToneStream {
   // Frame `anchorFrame_` of the stream belongs to clock time `anchorTime_`.
   SubTicks anchorTime_ = 0;
   std::int64_t anchorFrame_ = 0;
-  std::int64_t written_ = 0;      // frames handed out in Write steps
+  std::int64_t written_ = 0;      // frames the device has taken
   std::int64_t lastToneEnd_ = 0;  // the end of the last tone that has sounded
   std::int64_t shifted_ = 0;      // frames the stream was put back for tones queued late
 };

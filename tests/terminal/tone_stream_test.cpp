@@ -54,6 +54,7 @@ struct VirtualThread {
       steps.push_back(step.kind);
       if (step.kind == Kind::Write) {
         samples.insert(samples.end(), slice.begin(), slice.begin() + step.frames);
+        stream.Wrote(step.frames);
       } else if (step.kind != Kind::Start) {
         return step;
       }
