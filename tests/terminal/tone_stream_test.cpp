@@ -44,7 +44,7 @@ SubTicks SubTicksIn(microseconds sleep, int speed) {
 
 // The sound thread on a virtual clock, with a device that takes every sample at once.
 struct VirtualThread {
-  explicit VirtualThread(int speed = 1) : speed(speed), stream(speed) {}
+  explicit VirtualThread(int gameSpeed = 1) : speed(gameSpeed), stream(gameSpeed) {}
 
   // Takes the steps at the clock's time until the thread would sleep or has nothing to do;
   // returns that step.
