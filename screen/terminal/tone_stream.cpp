@@ -105,9 +105,9 @@ void ToneStream::DropTonesEndedBy(std::int64_t frame) {
 // Fills the slice with the stream from `written_` on, at most up to `until`. Returns the number
 // of frames.
 std::size_t ToneStream::Render(std::int64_t until, std::span<std::int16_t, kSliceFrames> slice) {
-  std::size_t count = 0;
-  while (count < slice.size() && written_ + static_cast<std::int64_t>(count) < until) {
-    const std::int64_t at = written_ + static_cast<std::int64_t>(count);
+  std::size_t filled = 0;
+  while (filled < slice.size() && written_ + static_cast<std::int64_t>(filled) < until) {
+    const std::int64_t at = written_ + static_cast<std::int64_t>(filled);
     const auto tone =
         std::find_if(queue_.begin(), queue_.end(), [&](const Tone& t) { return EndOf(t) > at; });
     int frequency = kSilentFrequency;
@@ -122,9 +122,9 @@ std::size_t ToneStream::Render(std::int64_t until, std::span<std::int16_t, kSlic
       }
     }
     const auto length = static_cast<std::size_t>(
-        std::min<std::int64_t>(end - at, static_cast<std::int64_t>(slice.size() - count)));
-    wave_.Render(frequency, slice.subspan(count, length));
-    count += length;
+        std::min<std::int64_t>(end - at, static_cast<std::int64_t>(slice.size() - filled)));
+    wave_.Render(frequency, slice.subspan(filled, length));
+    filled += length;
   }
-  return count;
+  return filled;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -108,7 +109,8 @@ std::vector<Stretch> Stretches(const std::vector<std::int16_t>& samples) {
   const auto silence = static_cast<std::size_t>(first - samples.begin());
   if (silence > 0) stretches.push_back({0, silence});
   for (const SoundRun& run : SoundRuns(samples)) {
-    const int frequency = run.sounding ? static_cast<int>(run.Frequency() / 10 + 0.5) * 10 : 0;
+    const int frequency =
+        run.sounding ? static_cast<int>(std::lround(run.Frequency() / 10)) * 10 : 0;
     stretches.push_back({frequency, run.frames});
   }
   return stretches;
@@ -156,7 +158,7 @@ TEST(ToneStream, PlacesTonesByTheClock) {
            tones.push_back({i % 2 == 0 ? 300 : kSilentFrequency, kStart + i * kTick, kTick});
          return tones;
        }(),
-       [kStartSilence] {
+       [] {
          // The last rest runs on into the silence after the tones.
          std::vector<Stretch> stretches{{0, kStartSilence}};
          for (SubTicks i = 0; i < 59; ++i)
