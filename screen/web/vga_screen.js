@@ -38,6 +38,8 @@ class VgaScreen {
     this.timer = null;
     this.paused = false;
     this.dirty = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+    // Told the area of every change, for a view that shows the picture scaled.
+    this.onDraw = () => {};
     for (let i = 0; i < this.cells.length; i += 2) this.cells[i + 1] = 0x07;
     this.pixels.fill(this.colors[0]);
     this.context.putImageData(this.image, 0, 0);
@@ -165,6 +167,7 @@ class VgaScreen {
     const d = this.dirty;
     if (d.right < 0) return;
     this.context.putImageData(this.image, 0, 0, d.left, d.top, d.right - d.left, d.bottom - d.top);
+    this.onDraw(d);
     this.dirty = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
   }
 }

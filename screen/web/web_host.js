@@ -41,6 +41,9 @@ class WebHost {
     this.keyboard.onKey = () => this.check();
     this.onNotice = () => {};
     this.onSound = () => {};
+    // Called with true when the program has ended and waits to start again, false when it starts.
+    this.onEnded = () => {};
+    this.speaker.onChange = () => this.onSound();
   }
 
   open(mute, unicodeOfCode) {
@@ -61,6 +64,7 @@ class WebHost {
   // After the program's end: resolves `wake` on the next key or click.
   waitForRestart(wake) {
     this.restart = wake;
+    this.onEnded(true);
   }
 
   // A key or click that may start the program again; returns whether it did.
@@ -69,6 +73,7 @@ class WebHost {
     const wake = this.restart;
     this.restart = null;
     this.keyboard.keys = [];
+    this.onEnded(false);
     wake();
     return true;
   }

@@ -5,10 +5,14 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const puppeteer = require("puppeteer-core");
+const { decodePng } = require("./png");
 
 const kChromium = process.env.TORVELIK_CHROMIUM ?? "/usr/bin/chromium";
 
-async function launchBrowser() {
+// `pixelRatio`: the device pixels per CSS pixel of the screen the browser believes it has. Set so,
+// a page is laid out and drawn as on such a screen; an emulated ratio (setScreenSize below) lays
+// out in CSS pixels and scales the result, which is not what a phone does.
+async function launchBrowser({ pixelRatio } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "torvelik-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: kChromium,
@@ -18,10 +22,12 @@ async function launchBrowser() {
       "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       "--autoplay-policy=user-gesture-required",
+      ...(pixelRatio ? [`--force-device-scale-factor=${pixelRatio}`] : []),
     ],
   });
   return {
     browser,
+    pixelRatio,
     async close() {
       await browser.close();
       fs.rmSync(profile, { recursive: true, force: true });
@@ -29,10 +35,13 @@ async function launchBrowser() {
   };
 }
 
-// Opens the site at `query` ("?mono", ...) and waits until the program has drawn a screen.
-async function openPage(browser, origin, query = "", { beforeLoad } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 800 });
+// Opens the site at `query` ("?mono", ...) as a first visit: in a browsing context of its own,
+// with no cache, storage or service worker from other pages; or, with `beside`, as another tab
+// beside that page.
+async function openPage(browser, origin, query = "", { beforeLoad, beside } = {}) {
+  const context = beside ? beside.browserContext() : await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800, deviceScaleFactor: 0 });
   const problems = [];
   const requests = [];
   page.on("console", (message) => {
@@ -59,4 +68,35 @@ async function canvasPixels(page) {
   return Buffer.from(base64, "base64");
 }
 
-module.exports = { launchBrowser, openPage, canvasPixels };
+// The viewport in CSS pixels, and how many device pixels make one: emulated, or when left out,
+// the ratio the browser was launched with.
+async function setScreenSize(page, { width, height, pixelRatio }) {
+  await page.setViewport({ width, height, deviceScaleFactor: pixelRatio ?? 0 });
+}
+
+// What the page shows, in device pixels: { width, height, pixels } with RGBA bytes.
+async function screenshot(page) {
+  return decodePng(Buffer.from(await page.screenshot({ type: "png" })));
+}
+
+// Why Chromium would not offer to install the page as an app; empty when it would.
+async function installabilityErrors(page) {
+  const session = await page.createCDPSession();
+  const { installabilityErrors: errors } = await session.send("Page.getInstallabilityErrors");
+  await session.detach();
+  return errors.map((error) => error.errorId);
+}
+
+// A slow network for the page: `kbitPerSecond` both ways and `latencyMs` for every request.
+async function throttleNetwork(page, { kbitPerSecond, latencyMs }) {
+  const session = await page.createCDPSession();
+  const bytesPerSecond = (kbitPerSecond * 1000) / 8;
+  await session.send("Network.emulateNetworkConditions", {
+    offline: false, latency: latencyMs, downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond,
+  });
+  return session;
+}
+
+module.exports = {
+  launchBrowser, openPage, canvasPixels, setScreenSize, screenshot, installabilityErrors, throttleNetwork,
+};

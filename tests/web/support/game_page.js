@@ -12,9 +12,11 @@ const kPollMs = 40;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 class GamePage {
-  static async start() {
-    const site = await startSite();
-    const browser = await launchBrowser();
+  // `serve` says what to serve, as startSite takes it; `browser` how to launch the browser, as
+  // launchBrowser takes it.
+  static async start({ serve = {}, browser: launch = {} } = {}) {
+    const site = await startSite(serve);
+    const browser = await launchBrowser(launch);
     return new GamePage(site, browser);
   }
 
@@ -24,10 +26,12 @@ class GamePage {
     this.pages = [];
   }
 
-  // A fresh page at `query`. With `record`, the page notes every tone it is given and the time
-  // of every screen it is shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
-  async open(query = "", { record = false, beforeLoad = async () => {} } = {}) {
+  // A fresh page at `query`, a first visit unless it opens `beside` another page of the site.
+  // With `record`, the page notes every tone it is given and the time of every screen it is
+  // shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
+  async open(query = "", { record = false, beforeLoad = async () => {}, beside } = {}) {
     const opened = await openPage(this.browser.browser, this.site.origin, query, {
+      beside,
       beforeLoad: async (page) => {
         if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
         await beforeLoad(page);

@@ -1,4 +1,5 @@
-// Serves the built site on 127.0.0.1 for one test file, and notes every path asked for.
+// Serves the built site (or a copy of it) on 127.0.0.1 for one test file, and notes every path
+// asked for.
 
 const http = require("node:http");
 const fs = require("node:fs");
@@ -9,28 +10,36 @@ const kTypes = {
   ".js": "text/javascript",
   ".wasm": "application/wasm",
   ".svg": "image/svg+xml",
+  ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 const siteDir = process.env.TORVELIK_SITE ?? path.resolve(__dirname, "../../../build-web/site");
 
-async function startSite() {
-  if (!fs.existsSync(path.join(siteDir, "index.html")))
-    throw new Error(`no site in ${siteDir}: run make web first`);
+// `dir` is the folder to serve, `headers` go with every answer.
+async function startSite({ dir = siteDir, headers = {} } = {}) {
+  if (!fs.existsSync(path.join(dir, "index.html")))
+    throw new Error(`no site in ${dir}: run make web first`);
   const served = [];
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(siteDir, name === "/" ? "index.html" : name);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
     served.push(name);
-    if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" });
+    response.writeHead(200, { ...headers, "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  return { origin, served, siteDir, close: () => new Promise((resolve) => server.close(resolve)) };
+  // Closing ends the connections the browser keeps open too: the site is gone, as offline.
+  const close = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { origin, served, siteDir: dir, close };
 }
 
 module.exports = { startSite, siteDir };

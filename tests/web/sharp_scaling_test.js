@@ -1,0 +1,160 @@
+// The picture on the page at phone, tablet and desktop sizes and pixel ratios: every VGA pixel as
+// wide and as high as every other, at most one mixed device pixel at each of its edges, the 4:3
+// shape of the monitor, as large as the screen's box allows. Measured on screenshots, in device
+// pixels, of a screen of thin lines: 80 columns of "│" (strokes two VGA pixels wide) and 25 rows
+// of "─" (strokes one VGA pixel high).
+
+const { describe, it, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { GamePage } = require("./support/game_page");
+const { setScreenSize, screenshot } = require("./support/browser");
+const { kColumns, kRows, readGolden, screenPixels } = require("./support/vga_reference");
+
+const kCellWidth = 9;
+const kCellHeight = 16;
+// How far a stroke's measured width may stray: the mixed pixels' colours are rounded to bytes.
+const kTolerance = 0.05;
+// How far its measured middle may stray: a mixed pixel counts at its own middle, not at the middle
+// of the part the stroke covers.
+const kPlaceTolerance = 0.25;
+
+// Sizes in CSS pixels on screens of each pixel ratio: the desktop of the complaint (1.78 device
+// pixels to a VGA pixel), laptops with a fractional ratio, a phone both ways, a tablet.
+const kScreens = [
+  { pixelRatio: 1, sizes: [[1280, 800], [1024, 768]] },
+  { pixelRatio: 1.25, sizes: [[1366, 768]] },
+  { pixelRatio: 1.5, sizes: [[1920, 1080]] },
+  { pixelRatio: 2, sizes: [[768, 1024]] },
+  { pixelRatio: 3, sizes: [[390, 844], [844, 390]] },
+];
+
+// Fills the screen with one character, white on black, through the page's own screen.
+async function fillScreen(page, code) {
+  await page.evaluate((code) => {
+    const cells = new Uint8Array(80 * 25 * 2);
+    for (let i = 0; i < cells.length; i += 2) {
+      cells[i] = code;
+      cells[i + 1] = 0x0f;
+    }
+    torvelikHost.screen.show(cells, { row: 1, column: 1, visible: false });
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  }, code);
+}
+
+// How white each pixel of a line through the shot is, 0 to 1, from `begin` to `end`; fails on a
+// pixel that is not a mix of white and black.
+function whiteness(shot, { x, y, across, begin, end }) {
+  const values = [];
+  for (let i = begin; i < end; ++i) {
+    const at = ((across ? y : i) * shot.width + (across ? i : x)) * 4;
+    const [red, green, blue] = shot.pixels.subarray(at, at + 3);
+    assert.ok(red === green && green === blue, `pixel ${across ? i : x},${across ? y : i} is tinted: ${red},${green},${blue}`);
+    values.push(red / 255);
+  }
+  return values;
+}
+
+// The strokes along a line: where each starts and ends, how much of a device pixel it covers in
+// all, and where its middle is. Inside a stroke every pixel is fully white; only the first and
+// the last may be mixed.
+function strokes(values, what) {
+  const found = [];
+  for (let i = 0; i < values.length;) {
+    if (values[i] === 0) {
+      ++i;
+      continue;
+    }
+    let end = i;
+    let cover = 0;
+    let moment = 0;
+    while (end < values.length && values[end] > 0) {
+      cover += values[end];
+      moment += values[end] * (end + 0.5);
+      ++end;
+    }
+    for (let k = i + 1; k < end - 1; ++k) assert.equal(values[k], 1, `${what}: a mixed pixel inside the stroke at ${i}..${end}`);
+    found.push({ begin: i, end, cover, middle: moment / cover });
+    i = end;
+  }
+  return found;
+}
+
+// The covers of all strokes agree; returns the size of one VGA pixel in device pixels, from the
+// strokes' distance apart, after checking that the covers match it.
+function evenStrokes(found, count, pitch, strokePixels, what) {
+  assert.equal(found.length, count, `${what}: strokes`);
+  const covers = found.map((s) => s.cover);
+  const spread = Math.max(...covers) - Math.min(...covers);
+  assert.ok(spread <= kTolerance, `${what}: strokes cover ${Math.min(...covers).toFixed(3)} to ${Math.max(...covers).toFixed(3)} device pixels`);
+  const size = (found.at(-1).middle - found[0].middle) / ((count - 1) * pitch);
+  for (const [i, stroke] of found.entries()) {
+    assert.ok(Math.abs(stroke.cover - strokePixels * size) <= kTolerance, `${what}: stroke ${i} covers ${stroke.cover}, not ${strokePixels * size}`);
+    const expected = found[0].middle + i * pitch * size;
+    assert.ok(Math.abs(stroke.middle - expected) <= kPlaceTolerance, `${what}: stroke ${i} at ${stroke.middle}, not ${expected}`);
+  }
+  return size;
+}
+
+describe("the picture", () => {
+  let game;
+  before(async () => { game = await GamePage.start(); });
+  after(async () => {
+    game.assertClean();
+    await game.stop();
+  });
+
+  it("keeps the program's own 720x400 canvas and shows it scaled in another", async () => {
+    const page = await game.open();
+    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    const canvases = await page.$$eval("#screen-box canvas", (list) => list.map((c) => ({
+      id: c.id, width: c.width, height: c.height, shown: c.getClientRects().length > 0,
+    })));
+    assert.deepEqual(canvases.map(({ id, shown }) => [id, shown]), [["screen", false], ["view", true]]);
+    assert.deepEqual([canvases[0].width, canvases[0].height], [720, 400]);
+  });
+});
+
+for (const { pixelRatio, sizes } of kScreens) {
+  describe(`the picture on a screen of pixel ratio ${pixelRatio}`, () => {
+    let game;
+    // One page for all sizes, as a window that is resized or a phone that is turned.
+    let page;
+    before(async () => {
+      game = await GamePage.start({ browser: { pixelRatio } });
+      page = await game.open("", { beforeLoad: (p) => setScreenSize(p, { width: sizes[0][0], height: sizes[0][1] }) });
+      await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    });
+    after(async () => {
+      game.assertClean();
+      await game.stop();
+    });
+
+    for (const [width, height] of sizes) {
+      const name = `${width}x${height}`;
+      it(`is even at ${name}`, async () => {
+        await setScreenSize(page, { width, height });
+        const box = await page.$eval("#screen-box", (e) => {
+          const r = e.getBoundingClientRect();
+          return { left: r.left, top: r.top, width: r.width, height: r.height };
+        });
+        const device = (css) => Math.round(css * pixelRatio);
+        const row = { y: device(box.top + box.height / 2), across: true, begin: device(box.left), end: device(box.left + box.width) };
+        const column = { x: device(box.left + box.width / 2), across: false, begin: device(box.top), end: device(box.top + box.height) };
+
+        await fillScreen(page, 0xb3);  // │
+        const across = strokes(whiteness(await screenshot(page), row), `${name} across`);
+        const pixelWidth = evenStrokes(across, kColumns, kCellWidth, 2, `${name} across`);
+
+        await fillScreen(page, 0xc4);  // ─
+        const down = strokes(whiteness(await screenshot(page), column), `${name} down`);
+        const pixelHeight = evenStrokes(down, kRows, kCellHeight, 1, `${name} down`);
+
+        // 720x400 VGA pixels make a 4:3 picture, which fills the box one way.
+        assert.ok(Math.abs((720 * pixelWidth) / (400 * pixelHeight) - 4 / 3) < 0.01, `${name}: ${pixelWidth} by ${pixelHeight}`);
+        const fillsWidth = Math.abs(720 * pixelWidth - box.width * pixelRatio) <= 1;
+        const fillsHeight = Math.abs(400 * pixelHeight - box.height * pixelRatio) <= 1;
+        assert.ok(fillsWidth || fillsHeight, `${name}: ${720 * pixelWidth} by ${400 * pixelHeight} in ${box.width} by ${box.height}`);
+      });
+    }
+  });
+}
