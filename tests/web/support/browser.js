@@ -35,11 +35,15 @@ async function launchBrowser({ pixelRatio } = {}) {
   };
 }
 
-// Opens the site at `query` ("?mono", ...) as a first visit: in a browsing context of its own,
-// with no cache, storage or service worker from other pages; or, with `beside`, as another tab
-// beside that page.
-async function openPage(browser, origin, query = "", { beforeLoad, beside } = {}) {
-  const context = beside ? beside.browserContext() : await browser.createBrowserContext();
+// Opens the site at `query` ("?mono", ...) as a first visit: in a private browsing context of its
+// own, with no cache, storage or service worker from other pages; with `beside`, as another tab
+// beside that page; with `inProfile`, in the browser's own profile, the one place where a page
+// can be installed as an app.
+// The page counts as open when it has loaded, or with `waitUntil: "domcontentloaded"` when its
+// HTML has.
+async function openPage(browser, origin, query = "", { beforeLoad, beside, inProfile, waitUntil = "load" } = {}) {
+  const context = beside ? beside.browserContext()
+                         : inProfile ? browser.defaultBrowserContext() : await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 800, deviceScaleFactor: 0 });
   const problems = [];
@@ -51,7 +55,7 @@ async function openPage(browser, origin, query = "", { beforeLoad, beside } = {}
   page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
   page.on("request", (request) => requests.push(request.url()));
   if (beforeLoad) await beforeLoad(page);
-  await page.goto(`${origin}/${query}`);
+  await page.goto(`${origin}/${query}`, { waitUntil });
   return { page, problems, requests };
 }
 

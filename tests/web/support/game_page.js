@@ -26,12 +26,14 @@ class GamePage {
     this.pages = [];
   }
 
-  // A fresh page at `query`, a first visit unless it opens `beside` another page of the site.
-  // With `record`, the page notes every tone it is given and the time of every screen it is
-  // shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
-  async open(query = "", { record = false, beforeLoad = async () => {}, beside } = {}) {
+  // A fresh page at `query`, a first visit unless it opens `beside` another page of the site or
+  // `inProfile`; `waitUntil` says when it counts as open (see openPage). With `record`, the page notes every tone it is given and the time
+  // of every screen it is shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
+  async open(query = "", { record = false, beforeLoad = async () => {}, beside, inProfile, waitUntil } = {}) {
     const opened = await openPage(this.browser.browser, this.site.origin, query, {
       beside,
+      inProfile,
+      waitUntil,
       beforeLoad: async (page) => {
         if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
         await beforeLoad(page);

@@ -21,10 +21,12 @@ async function startSite({ dir = siteDir, headers = {} } = {}) {
   if (!fs.existsSync(path.join(dir, "index.html")))
     throw new Error(`no site in ${dir}: run make web first`);
   const served = [];
-  const server = http.createServer((request, response) => {
+  const held = new Map();
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(dir, name === "/" ? "index.html" : name);
     served.push(name);
+    await held.get(name)?.promise;
     if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
@@ -39,7 +41,17 @@ async function startSite({ dir = siteDir, headers = {} } = {}) {
     server.close(resolve);
     server.closeAllConnections();
   });
-  return { origin, served, siteDir: dir, close };
+  // Answers for the path `name` wait until the returned function is called: a slow file.
+  const holdBack = (name) => {
+    let release;
+    const promise = new Promise((resolve) => { release = resolve; });
+    held.set(name, { promise });
+    return () => {
+      held.delete(name);
+      release();
+    };
+  };
+  return { origin, served, siteDir: dir, close, holdBack };
 }
 
 module.exports = { startSite, siteDir };
