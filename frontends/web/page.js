@@ -45,8 +45,8 @@
 
   const sharpView = new SharpView(view, host.screen);
   let drawn = false;
-  host.screen.onDraw = (area) => {
-    sharpView.draw(area);
+  host.screen.onDraw = (areas) => {
+    sharpView.draw(areas);
     if (drawn) return;
     drawn = true;
     outline.hidden = true;

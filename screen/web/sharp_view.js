@@ -5,7 +5,7 @@
 // and device pixel ratio. Nearest-neighbour scaling would make some VGA pixels a device pixel
 // wider than others, and smoothing alone would blur every edge over two or three pixels.
 
-// Which source pixels a target pixel covers along one axis, and with what weight (of 256).
+// Which source pixels a target pixel covers along one axis, and with what weights (of 256).
 class CoverageTable {
   static kWhole = 256;
 
@@ -16,25 +16,30 @@ class CoverageTable {
     // [j * targetSize, (j + 1) * targetSize): integers, so a whole cover is exact.
     this.taps = Math.ceil(sourceSize / targetSize) + 1;
     this.first = new Int32Array(targetSize);
+    this.count = new Uint8Array(targetSize);
     this.weights = new Uint16Array(targetSize * this.taps);
+    // For each source pixel j, the target pixels before it that lie wholly before source pixel j.
+    this.wholeBefore = new Int32Array(sourceSize + 1);
+    for (let j = 0; j <= sourceSize; ++j) this.wholeBefore[j] = Math.floor((j * targetSize) / sourceSize);
     for (let i = 0; i < targetSize; ++i) {
       const begin = i * sourceSize;
       const end = begin + sourceSize;
       const first = Math.floor(begin / targetSize);
-      this.first[i] = first;
+      const base = i * this.taps;
       let sum = 0;
       let largest = 0;
-      for (let k = 0; k < this.taps; ++k) {
-        const j = first + k;
+      let count = 0;
+      for (let j = first; j * targetSize < end && j < sourceSize; ++j, ++count) {
         const overlap = Math.min(end, (j + 1) * targetSize) - Math.max(begin, j * targetSize);
-        if (overlap <= 0 || j >= sourceSize) continue;
         const weight = Math.round((overlap * CoverageTable.kWhole) / sourceSize);
-        this.weights[i * this.taps + k] = weight;
+        this.weights[base + count] = weight;
         sum += weight;
-        if (weight > this.weights[i * this.taps + largest]) largest = k;
+        if (weight > this.weights[base + largest]) largest = count;
       }
       // Rounding must not tint a pixel: the weights add up to a whole.
-      this.weights[i * this.taps + largest] += CoverageTable.kWhole - sum;
+      this.weights[base + largest] += CoverageTable.kWhole - sum;
+      this.first[i] = first;
+      this.count[i] = count;
     }
   }
 
@@ -46,6 +51,30 @@ class CoverageTable {
       end: Math.min(this.targetSize, Math.ceil(to * scale)),
     };
   }
+
+  // The mean of the `count` pixels of `pixels` from `at`, weighed as for target pixel `i`. Canvas
+  // pixels are 0xAABBGGRR; red and blue are summed side by side in one number, green in
+  // another, and as the weights add up to 256 neither sum spills into the next byte.
+  mix(pixels, at, step, i) {
+    const base = i * this.taps;
+    let redBlue = 0x00800080;
+    let green = 0x00008000;
+    for (let k = 0; k < this.count[i]; ++k) {
+      const pixel = pixels[at + k * step];
+      const weight = this.weights[base + k];
+      redBlue += (pixel & 0xff00ff) * weight;
+      green += (pixel & 0xff00) * weight;
+    }
+    return 0xff000000 | ((redBlue >>> 8) & 0xff00ff) | ((green >>> 8) & 0xff00);
+  }
+}
+
+// Two pixels mixed, the first weighing `weight` of 256; as CoverageTable.mix.
+function mixTwo(first, second, weight) {
+  const rest = CoverageTable.kWhole - weight;
+  const redBlue = (first & 0xff00ff) * weight + (second & 0xff00ff) * rest + 0x00800080;
+  const green = (first & 0xff00) * weight + (second & 0xff00) * rest + 0x00008000;
+  return 0xff000000 | ((redBlue >>> 8) & 0xff00ff) | ((green >>> 8) & 0xff00);
 }
 
 class SharpView {
@@ -60,6 +89,8 @@ class SharpView {
     this.screen = screen;
     this.context = canvas.getContext("2d", { alpha: false });
     this.picture = null;
+    // Until the screen shows something, the canvas's own black is the picture.
+    this.blank = true;
     new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
     this.followPixelRatio();
   }
@@ -101,76 +132,94 @@ class SharpView {
       pictureHeight = height;
       pictureWidth = Math.round((height * SharpView.kAspectWidth) / SharpView.kAspectHeight);
     }
+    const image = this.context.createImageData(pictureWidth, pictureHeight);
     this.picture = {
       left: Math.floor((width - pictureWidth) / 2),
       top: Math.floor((height - pictureHeight) / 2),
       columns: new CoverageTable(VgaScreen.kWidth, pictureWidth),
       rows: new CoverageTable(VgaScreen.kHeight, pictureHeight),
+      // The source rows scaled across, and the whole picture, kept between draws.
+      across: new Uint32Array(VgaScreen.kHeight * pictureWidth),
+      image,
+      pixels: new Uint32Array(image.data.buffer),
     };
-    this.draw({ left: 0, top: 0, right: VgaScreen.kWidth, bottom: VgaScreen.kHeight });
+    if (!this.blank) this.render([{ left: 0, top: 0, right: VgaScreen.kWidth, bottom: VgaScreen.kHeight }]);
   }
 
-  // Draws the part of the picture that shows the screen's pixels in `area` (right and bottom
-  // exclusive): one pass along the rows, then one down the columns.
-  draw(area) {
+  // Draws the parts of the picture that show the screen's pixels in `areas` (right and bottom
+  // exclusive), which have changed.
+  draw(areas) {
+    this.blank = false;
+    this.render(areas);
+  }
+
+  // Scales the parts of the picture in `areas` and hands the canvas all of them at once.
+  render(areas) {
     const picture = this.picture;
     if (picture === null) return;
-    const { columns, rows } = picture;
-    const across = columns.targetRange(area.left, area.right);
-    const down = rows.targetRange(area.top, area.bottom);
-    const width = across.end - across.begin;
-    const height = down.end - down.begin;
-    if (width <= 0 || height <= 0) return;
+    const drawn = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    for (const area of areas) {
+      const { begin: left, end: right } = picture.columns.targetRange(area.left, area.right);
+      const { begin: top, end: bottom } = picture.rows.targetRange(area.top, area.bottom);
+      if (left >= right || top >= bottom) continue;
+      this.scale(left, top, right, bottom);
+      drawn.left = Math.min(drawn.left, left);
+      drawn.top = Math.min(drawn.top, top);
+      drawn.right = Math.max(drawn.right, right);
+      drawn.bottom = Math.max(drawn.bottom, bottom);
+    }
+    if (drawn.right < 0) return;
+    this.context.putImageData(picture.image, picture.left, picture.top, drawn.left, drawn.top,
+                              drawn.right - drawn.left, drawn.bottom - drawn.top);
+  }
+
+  // Scales the picture's pixels [left, right) x [top, bottom): one pass along the rows, then one
+  // down the columns. Where the pixels a target pixel covers are all alike, there is nothing to
+  // mix: most of a text screen.
+  scale(left, top, right, bottom) {
+    const { columns, rows, across, pixels: out } = this.picture;
+    const width = columns.targetSize;
     const source = this.screen.pixels;
-    const firstRow = rows.first[down.begin];
-    const lastRow = Math.min(VgaScreen.kHeight, rows.first[down.end - 1] + rows.taps);
-    // Each source row scaled across: red, green and blue in units of 1/256.
-    const scaled = new Uint32Array((lastRow - firstRow) * width * 3);
-    for (let row = firstRow; row < lastRow; ++row) {
-      const rowStart = row * VgaScreen.kWidth;
-      let out = (row - firstRow) * width * 3;
-      for (let i = across.begin; i < across.end; ++i, out += 3) {
-        let red = 0;
-        let green = 0;
-        let blue = 0;
-        const first = columns.first[i];
-        for (let k = 0; k < columns.taps; ++k) {
-          const weight = columns.weights[i * columns.taps + k];
-          if (weight === 0) continue;
-          const pixel = source[rowStart + first + k];
-          red += (pixel & 0xff) * weight;
-          green += ((pixel >>> 8) & 0xff) * weight;
-          blue += ((pixel >>> 16) & 0xff) * weight;
-        }
-        scaled[out] = red;
-        scaled[out + 1] = green;
-        scaled[out + 2] = blue;
+    const { first: columnFirst, count: columnCount, weights: columnWeights, taps: columnTaps } = columns;
+    const firstRow = rows.first[top];
+    const endRow = rows.first[bottom - 1] + rows.count[bottom - 1];
+    // Along a row, a stretch of like source pixels gives a stretch of like target pixels: all
+    // but the target pixel at its end, which mixes it with the next.
+    const { wholeBefore } = columns;
+    for (let row = firstRow; row < endRow; ++row) {
+      const from = row * VgaScreen.kWidth;
+      const to = row * width;
+      for (let i = left; i < right;) {
+        const at = from + columnFirst[i];
+        const pixel = source[at];
+        let end = at + 1;
+        while (end < from + VgaScreen.kWidth && source[end] === pixel) ++end;
+        const alike = Math.min(right, wholeBefore[end - from]);
+        for (; i < alike; ++i) across[to + i] = pixel;
+        if (i === right) break;
+        const count = columnCount[i];
+        across[to + i] = count === 2 ? mixTwo(source[from + columnFirst[i]], source[from + columnFirst[i] + 1], columnWeights[i * columnTaps])
+          : count === 1 ? source[from + columnFirst[i]] : columns.mix(source, from + columnFirst[i], 1, i);
+        ++i;
       }
     }
-    const image = this.context.createImageData(width, height);
-    const bytes = image.data;
-    const half = (CoverageTable.kWhole * CoverageTable.kWhole) / 2;
-    let at = 0;
-    for (let j = down.begin; j < down.end; ++j) {
-      const first = rows.first[j] - firstRow;
-      for (let i = 0; i < width; ++i) {
-        let red = half;
-        let green = half;
-        let blue = half;
-        for (let k = 0; k < rows.taps; ++k) {
-          const weight = rows.weights[j * rows.taps + k];
-          if (weight === 0) continue;
-          const from = ((first + k) * width + i) * 3;
-          red += scaled[from] * weight;
-          green += scaled[from + 1] * weight;
-          blue += scaled[from + 2] * weight;
+    const { first: rowFirst, count: rowCount, weights: rowWeights, taps: rowTaps } = rows;
+    for (let j = top; j < bottom; ++j) {
+      const from = rowFirst[j] * width;
+      const to = j * width;
+      const count = rowCount[j];
+      if (count === 1) {
+        out.set(across.subarray(from + left, from + right), to + left);
+      } else if (count === 2) {
+        const weight = rowWeights[j * rowTaps];
+        for (let i = left; i < right; ++i) {
+          const pixel = across[from + i];
+          const below = across[from + width + i];
+          out[to + i] = pixel === below ? pixel : mixTwo(pixel, below, weight);
         }
-        bytes[at++] = red >>> 16;
-        bytes[at++] = green >>> 16;
-        bytes[at++] = blue >>> 16;
-        bytes[at++] = 0xff;
+      } else {
+        for (let i = left; i < right; ++i) out[to + i] = rows.mix(across, from + i, width, j);
       }
     }
-    this.context.putImageData(image, picture.left + across.begin, picture.top + down.begin);
   }
 }
