@@ -16,6 +16,7 @@ import json
 import struct
 import sys
 import zlib
+from itertools import chain
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "screen" / "web"))
@@ -77,14 +78,24 @@ def coverage(source_size, target_size):
     return table
 
 
+def mean(colours, taps):
+    """The colours at the taps, weighted; the colour itself where they are all alike."""
+    first = colours[taps[0][0]]
+    if all(colours[j] == first for j, _ in taps):
+        return first
+    return tuple(sum(colours[j][c] * w for j, w in taps) for c in range(3))
+
+
 def scaled(pixels, width, height):
     """The picture at width x height, each target pixel the mean of what it covers."""
     columns = coverage(len(pixels[0]), width)
     rows = coverage(len(pixels), height)
-    across = [[tuple(sum(row[j][c] * w for j, w in taps) for c in range(3)) for taps in columns]
-              for row in pixels]
-    return [[tuple(round(sum(across[j][i][c] * w for j, w in taps)) for c in range(3))
-             for i in range(width)] for taps in rows]
+    across = [[mean(row, taps) for taps in columns] for row in pixels]
+    down = [[mean(column, taps) for taps in rows] for column in zip(*across)]
+    rounded = {}
+    for pixel in {pixel for column in down for pixel in column}:
+        rounded[pixel] = tuple(round(c) for c in pixel)
+    return [[rounded[pixel] for pixel in row] for row in zip(*down)]
 
 
 def icon(glyphs, size):
@@ -107,7 +118,7 @@ def png(image):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
     height, width = len(image), len(image[0])
-    raw = b"".join(b"\x00" + bytes(c for pixel in row for c in pixel) for row in image)
+    raw = b"".join(b"\x00" + bytes(chain.from_iterable(row)) for row in image)
     header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))

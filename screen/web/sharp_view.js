@@ -186,21 +186,21 @@ class SharpView {
     // Along a row, a stretch of like source pixels gives a stretch of like target pixels: all
     // but the target pixel at its end, which mixes it with the next.
     const { wholeBefore } = columns;
+    const sourceEnd = columnFirst[right - 1] + columnCount[right - 1];
     for (let row = firstRow; row < endRow; ++row) {
       const from = row * VgaScreen.kWidth;
       const to = row * width;
-      for (let i = left; i < right;) {
-        const at = from + columnFirst[i];
-        const pixel = source[at];
-        let end = at + 1;
-        while (end < from + VgaScreen.kWidth && source[end] === pixel) ++end;
-        const alike = Math.min(right, wholeBefore[end - from]);
-        for (; i < alike; ++i) across[to + i] = pixel;
+      for (let i = left; i < right; ++i) {
+        const pixel = source[from + columnFirst[i]];
+        let end = columnFirst[i] + 1;
+        while (end < sourceEnd && source[from + end] === pixel) ++end;
+        for (const alike = Math.min(right, wholeBefore[end]); i < alike; ++i) across[to + i] = pixel;
         if (i === right) break;
+        const at = from + columnFirst[i];
         const count = columnCount[i];
-        across[to + i] = count === 2 ? mixTwo(source[from + columnFirst[i]], source[from + columnFirst[i] + 1], columnWeights[i * columnTaps])
-          : count === 1 ? source[from + columnFirst[i]] : columns.mix(source, from + columnFirst[i], 1, i);
-        ++i;
+        across[to + i] = count === 1 ? source[at]
+          : count === 2 ? mixTwo(source[at], source[at + 1], columnWeights[i * columnTaps])
+          : columns.mix(source, at, 1, i);
       }
     }
     const { first: rowFirst, count: rowCount, weights: rowWeights, taps: rowTaps } = rows;
