@@ -22,8 +22,7 @@ int main() {
     SetColor(31, 0);
     MoveCursor(22, 8);
     PrintText("*");
-    while (ReadKey().IsEmpty()) {
-    }
+    WaitForKey();
     CloseConsole();
   } catch (const TerminalSignal&) {
     terminal.Close();

@@ -6,10 +6,17 @@
 #include "screen/cp437.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
+#include "ui/prompt_scope.h"
 #include "ui/snapshot.h"
 #include "ui/title.h"
 
 namespace {
+
+constexpr PromptKey kQuitKeys[] = {
+    {Key::Char('J'), "J", "ja, spel afbreken"},
+    {Key::Char('N'), "N", "nee, verder spelen"},
+};
 
 void DrawDialog() {
   SetSchemeColor(5);
@@ -32,15 +39,14 @@ void ConfirmQuit() {
   const SavedScreen saved = SaveScreen();
   DrawDialog();
 
+  const PromptScope prompt({kQuitKeys});
+  NarrateQuestion("Spel afbreken?", {kQuitKeys});
   // A key typed before the question was on screen is no answer to it.
   DiscardKeys();
-  Key key;
+  Key key = WaitForKey();
   while (!key.IsLetter('J') && !key.IsLetter('N')) {
-    key = ReadKey();
-    if (!key.IsEmpty() && !key.IsLetter('J') && !key.IsLetter('N')) {
-      ClickSound();
-      key = Key{};
-    }
+    ClickSound();
+    key = WaitForKey();
   }
 
   if (key.IsLetter('J')) {
@@ -48,6 +54,7 @@ void ConfirmQuit() {
     throw AbandonToMenu{};
   }
   RestoreScreen(saved);
+  Narrate("Het spel gaat verder.");
 }
 
 void DrainKeys() {

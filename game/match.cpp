@@ -4,14 +4,25 @@
 
 #include "game/board.h"
 #include "game/game_state.h"
+#include "game/narration.h"
 #include "game/turn.h"
 #include "screen/console.h"
+#include "ui/prompt_scope.h"
+
+namespace {
+
+// Escape opens the quit dialog whenever the match polls the keys.
+constexpr PromptKey kMatchKeys[] = {{Key::Char(kEscape), "Esc", "spel afbreken"}};
+
+}  // namespace
 
 void PlayMatch() {
   SetColor(15, 0);
   ClearScreen();
   ResetMatchState();
+  const PromptScope prompt({kMatchKeys});
   DrawBoard();
+  NarrateMatchStart();
   while (PlayTurn()) {
   }
 }
@@ -56,10 +67,11 @@ void ShowMatchWinner() {
   BlinkWonStacks();
   PlaySiren();
   ShowWinnerLine();
+  NarrateWinner();
 
   // Keys pressed during the siren do not end the display; the next one does, whatever it is.
+  const PromptScope prompt({{}, true});
   DiscardKeys();
-  while (ReadKey().IsEmpty()) {
-  }
+  WaitForKey();
   SetColor(7, 0);
 }

@@ -9,11 +9,13 @@
 #include "game/dice.h"
 #include "game/game_state.h"
 #include "game/match.h"
+#include "game/narration.h"
 #include "game/stacking.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
 #include "ui/blanks.h"
 #include "ui/key_answers.h"
+#include "ui/prompt_scope.h"
 
 namespace {
 
@@ -33,11 +35,15 @@ bool PlayTurn() {
   ClearDicePanel();
   Delay(0.1);
   ShowTurnBanner();
+  NarrateTurn();
+  match.previousThrower = match.currentPlayer;
   if (IsComputer(match.currentPlayer)) {
     match.chosenColumn = static_cast<std::int16_t>(ChooseComputerColumn());
+    NarrateChoice(match.chosenColumn);
     AnnounceComputerChoice(match.chosenColumn);
   } else {
     match.chosenColumn = static_cast<std::int16_t>(ReadHumanChoice());
+    NarrateChoice(match.chosenColumn);
   }
   PlayThrow(match.chosenColumn);
   return EndTurn();
@@ -78,15 +84,26 @@ void ShowTurnBanner() {
 
 // ---- The choice of a person ----
 
+constexpr PromptKey kChoiceKeys[] = {
+    {Key::Char('1'), "1", "kolom 1"},
+    {Key::Char('2'), "2", "kolom 2"},
+    {Key::Char('3'), "3", "kolom 3"},
+    {Key::Char('4'), "4", "kolom 4"},
+    {Key::Char('5'), "5", "kolom 5"},
+    {Key::Char('6'), "6", "kolom 6"},
+    {Key::Char(kEscape), "Esc", "spel afbreken"},
+};
+
 int ReadHumanChoice() {
   SetColor(15, 0);
   PrintText(" Maak Uw keuze (1-6)                ");
+  const PromptScope prompt({kChoiceKeys});
   for (;;) {
-    const Key key = ReadKey();
+    const Key key = WaitForKey();
     if (key.kind == Key::Kind::Char && key.code >= '1' && key.code <= '6') return key.code - '0';
     if (key.IsChar(kEscape)) {
       ConfirmQuit();
-    } else if (!key.IsEmpty()) {
+    } else {
       ClickSound();
     }
   }
@@ -98,7 +115,8 @@ int ReadHumanChoice() {
 
 namespace {
 
-void GrantExtraThrow() {
+void GrantExtraThrow(int column) {
+  NarrateExtraThrow(column);
   for (int frequency = 200; frequency <= 400; frequency += 50) PlayTone(frequency, 2);
   SetColor(15, 0);
   MoveCursor(24, 18);
@@ -129,7 +147,7 @@ void PlayThrow(int column) {
   PrintText(Blanks(55));
 
   const bool hit = column == match.dice[1] || column == match.dice[2];
-  if (hit && match.columnsWon[match.currentPlayer] < kColumnsToWin) GrantExtraThrow();
+  if (hit && match.columnsWon[match.currentPlayer] < kColumnsToWin) GrantExtraThrow(column);
 }
 
 // ---- The end ----

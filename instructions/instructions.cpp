@@ -6,6 +6,8 @@
 #include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
+#include "ui/prompt_scope.h"
 #include "ui/title.h"
 
 namespace {
@@ -44,21 +46,44 @@ void ShowPage(int page) {
 
 }  // namespace
 
+namespace {
+
+constexpr PromptKey kPreviousPage{Key::Extended(kPgUp), "PgUp", "vorige pagina"};
+constexpr PromptKey kNextPage{Key::Extended(kPgDn), "PgDn", "volgende pagina"};
+constexpr PromptKey kBackToMenu{Key::Char(kEscape), "Esc", "hoofdmenu"};
+constexpr PromptKey kFirstPageKeys[] = {kNextPage, kBackToMenu};
+constexpr PromptKey kMiddlePageKeys[] = {kPreviousPage, kNextPage, kBackToMenu};
+constexpr PromptKey kLastPageKeys[] = {kPreviousPage, kBackToMenu};
+
+// The paging keys a page answers: no page before the first, none after the last.
+Prompt PagerPrompt(int page) {
+  if (page == kFirstPage) return {kFirstPageKeys};
+  if (page == kLastPage) return {kLastPageKeys};
+  return {kMiddlePageKeys};
+}
+
+}  // namespace
+
 void ShowInstructions() {
   DrawFrame();
   DrawBars();
   SetSchemeColor(1);
   int page = kFirstPage;
+  const PromptScope prompt(PagerPrompt(page));
   for (;;) {
     ShowPage(page);
+    SetPrompt(PagerPrompt(page));
+    NarrateQuestion("Instrukties, pagina " + std::to_string(page) + " van " +
+                        std::to_string(kLastPage) + ". " + ScreenTextInWords(4, 21, 5, 75),
+                    CurrentPrompt());
     DiscardKeys();
     Key key;
     for (;;) {
-      key = ReadKey();
+      key = WaitForKey();
       if ((key.IsExtended(kPgUp) && page > kFirstPage) ||
           (key.IsExtended(kPgDn) && page < kLastPage) || key.IsChar(kEscape))
         break;
-      if (!key.IsEmpty()) ClickSound();
+      ClickSound();
     }
     if (key.IsChar(kEscape)) return;
     page += key.IsExtended(kPgDn) ? 1 : -1;

@@ -2,15 +2,21 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "screen/cells.h"
 #include "screen/key.h"
+#include "screen/prompt.h"
 
 // Time on the console's clock, in 1/32 of a clock tick.
 using SubTicks = std::uint64_t;
 inline constexpr SubTicks kSubTicksPerTick = 32;
 // The tick count turns over at midnight.
 inline constexpr SubTicks kTicksPerDay = 0x1800B0;
+
+// What a text told in words is: an event, said as it happens, or the standing of the match,
+// kept until the player asks for it.
+enum class Narration : std::uint8_t { Event, Standing };
 
 // One tone as the queue scheduled it.
 struct Tone {
@@ -30,17 +36,22 @@ class Backend {
   // Answers the display probe: a colour adapter or a monochrome one.
   virtual bool HasColor() const = 0;
 
+  // The program now waits for what `prompt` says (until the next call); its keys and texts are
+  // only valid during the call. Back ends without touch keys or speech may ignore it.
+  virtual void ShowPrompt(const Prompt& prompt) { (void)prompt; }
+  // The program told in words (UTF-8, Dutch), for a player who cannot see the screen. Back ends
+  // without speech may ignore it.
+  virtual void Narrate(std::string_view text, Narration kind) {
+    (void)text;
+    (void)kind;
+  }
+
   // Clock since midnight; it never goes back. It moves only in WaitUntil and Idle: to the end
   // of the wait, however late the machine woke up, so that every delay ends on the tick grid.
   virtual SubTicks Now() = 0;
   // Returns once Now() has reached `when`.
   virtual void WaitUntil(SubTicks when) = 0;
-  // The program is polling for keys and none is there: let time pass until a key may have come.
-  //
-  // How a polling loop is told from a key drain, for every back end: a drain stops at its first
-  // empty read, a polling loop reads on. The console calls Idle after 16 empty reads at one
-  // instant of the clock (kPollsBeforeIdle), far above the reads of a drain; as the clock stands
-  // still between waits, a polling loop shows it that instant again and again.
+  // The program waits for a key and none is there: let time pass until a key may have come.
   virtual void Idle() = 0;
   // The next key the user typed, if any; never waits.
   virtual std::optional<Key> NextKey() = 0;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Empty key reads at one instant that make a polling loop; see Backend::Idle.
-constexpr int kPollsBeforeIdle = 16;
-
 struct Adapter {
   Backend* backend = nullptr;
   void (*errorHandler)(int) = nullptr;
@@ -28,8 +25,7 @@ struct Adapter {
   unsigned waitingCount = 0;
   SubTicks tonesEnd = 0;  // when the last queued tone ends
 
-  int emptyPolls = 0;
-  SubTicks lastPollTime = 0;
+  Prompt prompt;
 
   RandomGenerator generator;
 };
@@ -194,20 +190,33 @@ void ClearScreen() {
 
 Key ReadKey() {
   Present();
-  if (auto key = CurrentBackend().NextKey()) {
-    adapter.emptyPolls = 0;
-    return *key;
-  }
-  const SubTicks now = CurrentBackend().Now();
-  if (now != adapter.lastPollTime) {
-    adapter.lastPollTime = now;
-    adapter.emptyPolls = 0;
-  }
-  if (++adapter.emptyPolls >= kPollsBeforeIdle) {
-    adapter.emptyPolls = 0;
+  if (auto key = CurrentBackend().NextKey()) return *key;
+  return Key{};
+}
+
+Key WaitForKey() {
+  for (;;) {
+    if (const Key key = ReadKey(); !key.IsEmpty()) return key;
     CurrentBackend().Idle();
   }
-  return Key{};
+}
+
+void SetPrompt(const Prompt& prompt) {
+  if (prompt == adapter.prompt) return;
+  adapter.prompt = prompt;
+  CurrentBackend().ShowPrompt(prompt);
+}
+
+const Prompt& CurrentPrompt() {
+  return adapter.prompt;
+}
+
+void Narrate(std::string_view text) {
+  CurrentBackend().Narrate(text, Narration::Event);
+}
+
+void TellStanding(std::string_view text) {
+  CurrentBackend().Narrate(text, Narration::Standing);
 }
 
 void DiscardKeys() {

@@ -6,6 +6,7 @@
 #include "screen/backend.h"
 #include "screen/cells.h"
 #include "screen/key.h"
+#include "screen/prompt.h"
 
 // The console operations: an emulated PC text adapter, keyboard buffer, speaker and clock.
 // All drawing and key reading of the program goes through these.
@@ -42,11 +43,21 @@ void NewLine();
 // Fills the screen with blanks in the colours in force and puts the cursor at 1,1.
 void ClearScreen();
 
-// The next key typed, or an empty key; never waits. A caller that polls on and on lets the
-// clock run (see Backend::Idle), so a polling loop takes time as on the PC.
+// The next key typed, or an empty key; never waits.
 Key ReadKey();
+// The next key typed; until one comes, time passes as the player thinks.
+Key WaitForKey();
 // Reads keys until none is waiting: typed-ahead keys are no answer to what comes next.
 void DiscardKeys();
+
+// Tells the front ends what the program waits for from now on (see Prompt). The prompt's keys
+// must outlive it: they are static tables of the routines.
+void SetPrompt(const Prompt& prompt);
+const Prompt& CurrentPrompt();
+// Tells one event in words (UTF-8, Dutch) to the front ends that speak.
+void Narrate(std::string_view text);
+// The whole standing in words, for the front ends to say when the player asks.
+void TellStanding(std::string_view text);
 
 std::uint8_t ReadScreenChar(int row, int column);
 std::uint8_t ReadScreenAttr(int row, int column);

@@ -1,6 +1,7 @@
 #include "screen/headless_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 void HeadlessBackend::Type(std::initializer_list<Key> keys) {
   for (const Key& key : keys) keys_.push_back({0, key});
@@ -33,6 +34,20 @@ std::optional<Key> HeadlessBackend::NextKey() {
   const Key key = keys_.front().key;
   keys_.pop_front();
   return key;
+}
+
+void HeadlessBackend::ShowPrompt(const Prompt& prompt) {
+  ShownPrompt shown{{}, prompt.anyKey, prompt.textField};
+  for (const PromptKey& key : prompt.keys) shown.keys.emplace_back(key.name);
+  prompts_.push_back(std::move(shown));
+}
+
+void HeadlessBackend::Narrate(std::string_view text, Narration kind) {
+  if (kind == Narration::Standing) {
+    standing_ = text;
+  } else {
+    events_.emplace_back(text);
+  }
 }
 
 std::optional<double> HeadlessBackend::ForcedRandom() {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,20 @@ class HeadlessBackend : public Backend {
   void ForceRandom(std::initializer_list<double> values);
   std::size_t ForcedRandomLeft() const { return randoms_.size(); }
 
+  // A prompt as the program showed it: the names of its keys, in order.
+  struct ShownPrompt {
+    std::vector<std::string> keys;
+    bool anyKey = false;
+    bool textField = false;
+    bool operator==(const ShownPrompt&) const = default;
+  };
+  // Every prompt shown, in order; the last one is in force.
+  const std::vector<ShownPrompt>& PromptLog() const { return prompts_; }
+  // Every event told in words, in order, and the standing last told.
+  const std::vector<std::string>& Events() const { return events_; }
+  const std::string& Standing() const { return standing_; }
+  void ClearEvents() { events_.clear(); }
+
   const std::vector<Tone>& ToneLog() const { return tones_; }
   void ClearToneLog() { tones_.clear(); }
 
@@ -58,6 +73,8 @@ class HeadlessBackend : public Backend {
     ++presents_;
     shownCursor_ = cursor;
   }
+  void ShowPrompt(const Prompt& prompt) override;
+  void Narrate(std::string_view text, Narration kind) override;
   void SoundTone(const Tone& tone) override { tones_.push_back(tone); }
   void FinishTones() override { finishedTonesAt_ = now_; }
   std::optional<double> ForcedRandom() override;
@@ -73,6 +90,9 @@ class HeadlessBackend : public Backend {
   std::deque<ScriptedKey> keys_;
   std::deque<double> randoms_;
   std::vector<Tone> tones_;
+  std::vector<ShownPrompt> prompts_;
+  std::vector<std::string> events_;
+  std::string standing_;
   int opened_ = 0;
   int closed_ = 0;
   int presents_ = 0;

@@ -3,6 +3,18 @@
 #include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
+#include "ui/prompt_scope.h"
+
+namespace {
+
+constexpr PromptKey kMenuKeys[] = {
+    {Key::Char('1'), "1", "Torvelik spelen"},
+    {Key::Char('2'), "2", "Instrukties"},
+    {Key::Char('9'), "9", "Einde programma"},
+};
+
+}  // namespace
 
 int MainMenu() {
   SetSchemeColor(1);
@@ -23,15 +35,13 @@ int MainMenu() {
   MoveCursor(20, 30);
   PrintText("Kies een mogelijkheid");
 
+  const PromptScope prompt({kMenuKeys});
+  NarrateQuestion("TORVELIK, hoofdmenu. Kies een mogelijkheid.", {kMenuKeys});
+  TellStanding("Er is geen spel bezig.");
   DiscardKeys();
-  Key key;
-  auto accepted = [](const Key& k) { return k.IsChar('1') || k.IsChar('2') || k.IsChar('9'); };
-  while (!accepted(key)) {
-    key = ReadKey();
-    if (!key.IsEmpty() && !accepted(key)) {
-      ClickSound();
-      key = Key{};
-    }
+  for (;;) {
+    const Key key = WaitForKey();
+    if (key.IsChar('1') || key.IsChar('2') || key.IsChar('9')) return key.code - '0';
+    ClickSound();
   }
-  return key.code - '0';
 }

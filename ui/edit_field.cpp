@@ -2,8 +2,15 @@
 
 #include "screen/console.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
+#include "ui/prompt_scope.h"
 
 namespace {
+
+constexpr PromptKey kFieldKeys[] = {
+    {Key::Char(kEnter), "Enter", "klaar"},
+    {Key::Char(kEscape), "Esc", "terug naar het menu"},
+};
 
 struct Field {
   std::string text;
@@ -62,12 +69,22 @@ struct Field {
   }
 };
 
+// What a change of the field sounds like: the character typed, or the text a removal left.
+std::string FieldChangeInWords(const Key& key, const std::string& text) {
+  if (key.IsChar(' ')) return "spatie";
+  if (key.kind == Key::Kind::Char && key.code > ' ')
+    return Cp437InWords(std::string(1, static_cast<char>(key.code)));
+  if (text.find_first_not_of(' ') == std::string::npos) return "Het veld is leeg.";
+  return "Nu: " + Cp437InWords(text) + ".";
+}
+
 }  // namespace
 
 std::string EditField(int maxLength, std::string_view defaultText) {
   const int row = CursorRow();
   const int column = CursorColumn();
   Field field{std::string(defaultText), maxLength, 0};
+  const PromptScope prompt({kFieldKeys, false, true});
   DiscardKeys();
   field.position = field.Length() + 1;
   MoveCursor(row, column);
@@ -83,10 +100,11 @@ std::string EditField(int maxLength, std::string_view defaultText) {
     PrintText(field.text);
     MoveCursor(row, column + field.position - 1, CursorVisibility::Visible);
 
-    Key key;
-    while (key.IsEmpty()) key = ReadKey();
+    const Key key = WaitForKey();
     if (key.IsChar(kEscape)) throw AbandonToMenu{};
+    const std::string before = field.text;
     editing = field.Apply(key);
+    if (field.text != before) Narrate(FieldChangeInWords(key, field.text));
   }
 
   field.text.resize(maxLength, ' ');

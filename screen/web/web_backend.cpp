@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "screen/cp437.h"
 #include "screen/pc_timer.h"
@@ -18,6 +19,8 @@ bool torvelik_has_key();
 void torvelik_present(const Cell* cells, int row, int column, bool visible);
 void torvelik_tone(int frequency, double startMs, double lengthMs, double start, double length);
 void torvelik_notice(const char* text);
+void torvelik_prompt(const char* keys, bool anyKey, bool textField);
+void torvelik_narrate(const char* text, int length, bool standing);
 }
 
 namespace {
@@ -78,6 +81,25 @@ std::optional<Key> WebBackend::NextKey() {
 
 void WebBackend::Present(const ScreenCells& cells, const CursorState& cursor) {
   torvelik_present(cells.data(), cursor.row, cursor.column, cursor.visible);
+}
+
+void WebBackend::ShowPrompt(const Prompt& prompt) {
+  // One line a key: its code as NextKey takes it from the page, its name and its meaning.
+  std::string keys;
+  for (const PromptKey& key : prompt.keys) {
+    const int code =
+        key.key.kind == Key::Kind::Extended ? kExtendedKey + key.key.code : key.key.code;
+    keys += std::to_string(code) + '\t';
+    keys += key.name;
+    keys += '\t';
+    keys += key.meaning;
+    keys += '\n';
+  }
+  torvelik_prompt(keys.c_str(), prompt.anyKey, prompt.textField);
+}
+
+void WebBackend::Narrate(std::string_view text, Narration kind) {
+  torvelik_narrate(text.data(), static_cast<int>(text.size()), kind == Narration::Standing);
 }
 
 void WebBackend::SoundTone(const Tone& tone) {

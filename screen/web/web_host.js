@@ -40,6 +40,12 @@ class WebHost {
     this.channel.port1.onmessage = () => this.check();
     this.keyboard.onKey = () => this.check();
     this.onNotice = () => {};
+    // What the program waits for: { keys: [{ code, name, meaning }], anyKey, textField }.
+    this.prompt = { keys: [], anyKey: false, textField: false };
+    this.onPromptChange = () => {};
+    // One event of the game in words, and the standing of the match to say when asked.
+    this.onNarrate = () => {};
+    this.standing = "";
     this.onSound = () => {};
     // Called with true when the program has ended and waits to start again, false when it starts.
     this.onEnded = () => {};
@@ -54,6 +60,11 @@ class WebHost {
     }
   }
 
+  onPrompt(prompt) {
+    this.prompt = prompt;
+    this.onPromptChange(prompt);
+  }
+
   // Resolves `wake` once the game clock reaches `untilMs` (never when it is negative) or, with
   // `forKey`, once a key is buffered.
   wait(untilMs, forKey, wake) {
@@ -65,6 +76,7 @@ class WebHost {
   waitForRestart(wake) {
     this.restart = wake;
     this.onEnded(true);
+    this.onPrompt({ keys: [], anyKey: true, textField: false });
   }
 
   // A key or click that may start the program again; returns whether it did.

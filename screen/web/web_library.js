@@ -41,6 +41,24 @@ mergeInto(LibraryManager.library, {
     torvelikHost.tone(frequency, startMs, lengthMs, start, length);
   },
 
+  // What the program waits for: keys as lines of "code<TAB>name<TAB>meaning".
+  torvelik_prompt: function (keys, anyKey, textField) {
+    var list = UTF8ToString(keys).split("\n").filter(Boolean).map(function (line) {
+      var parts = line.split("\t");
+      return { code: Number(parts[0]), name: parts[1], meaning: parts[2] };
+    });
+    torvelikHost.onPrompt({ keys: list, anyKey: !!anyKey, textField: !!textField });
+  },
+
+  torvelik_narrate: function (text, length, standing) {
+    var words = UTF8ToString(text, length);
+    if (standing) {
+      torvelikHost.standing = words;
+    } else {
+      torvelikHost.onNarrate(words);
+    }
+  },
+
   torvelik_notice: function (text) {
     torvelikHost.onNotice(UTF8ToString(text));
   },
