@@ -115,18 +115,22 @@ async function main() {
     console.log(`load to drawn title, visits from the offline copy: median ${median(again).toFixed(1)} ms, ` +
                 `${list(again)} ms over ${kLoads} loads`);
 
-    const outlines = [];
-    const slowTitles = [];
-    for (let i = 0; i < kSlowLoads; ++i) {
-      const slow = await game.open("", { record: true, beforeLoad: (p) => throttleNetwork(p, kSlowNetwork) });
-      slowTitles.push(await titleShown(slow));
-      // The outline and "Laden…" are the page's first text.
-      outlines.push(await slow.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime));
-      await slow.close();
+    // The slow network from a host that sends the files as they are (make serve-web) and from
+    // one that compresses them (most web hosts).
+    for (const [what, slowGame] of [["files as they are", game], ["compressed files", await GamePage.start({ serve: { gzip: true } })]]) {
+      const outlines = [];
+      const slowTitles = [];
+      for (let i = 0; i < kSlowLoads; ++i) {
+        const slow = await slowGame.open("", { record: true, beforeLoad: (p) => throttleNetwork(p, kSlowNetwork) });
+        slowTitles.push(await titleShown(slow));
+        // The outline and "Laden…" are the page's first text.
+        outlines.push(await slow.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime));
+        await slow.close();
+      }
+      if (slowGame !== game) await slowGame.stop();
+      console.log(`at ${kSlowNetwork.kbitPerSecond} kbit/s and ${kSlowNetwork.latencyMs} ms a request, ${what}, first visit: ` +
+                  `outline and Laden… after ${list(outlines)} ms (goal 1000 ms), title after ${list(slowTitles)} ms (goal 4000 ms)`);
     }
-    console.log(`at ${kSlowNetwork.kbitPerSecond} kbit/s and ${kSlowNetwork.latencyMs} ms a request, first visit: ` +
-                `outline and Laden… after ${list(outlines)} ms (goal 1000 ms), ` +
-                `title after ${list(slowTitles)} ms (goal 4000 ms)`);
 
     const menu = await idleCpu(game, page, kIdleSeconds);
     console.log(`waiting at the menu: main thread ${percent(menu.mainThread)} of a core, ` +

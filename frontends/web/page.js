@@ -50,7 +50,7 @@
     if (drawn) return;
     drawn = true;
     outline.hidden = true;
-    keepOffline();
+    (window.requestIdleCallback ?? setTimeout)(keepOffline);
   };
 
   function showSound() {
@@ -90,7 +90,8 @@
   host.setHidden(document.visibilityState === "hidden");
 
   // Once the game plays, the service worker keeps a copy of this build for playing offline;
-  // registered only then, so that its downloads do not slow the first start.
+  // registered only then, when the page has a moment, so that its downloads do not slow the
+  // first start.
   function keepOffline() {
     if (!("serviceWorker" in navigator)) return;
     navigator.serviceWorker.register("sw.js").catch(() => {

@@ -4,6 +4,7 @@
 const http = require("node:http");
 const fs = require("node:fs");
 const path = require("node:path");
+const zlib = require("node:zlib");
 
 const kTypes = {
   ".html": "text/html; charset=utf-8",
@@ -16,8 +17,9 @@ const kTypes = {
 
 const siteDir = process.env.TORVELIK_SITE ?? path.resolve(__dirname, "../../../build-web/site");
 
-// `dir` is the folder to serve, `headers` go with every answer.
-async function startSite({ dir = siteDir, headers = {} } = {}) {
+// `dir` is the folder to serve, `headers` go with every answer; with `gzip`, files go compressed
+// to a browser that takes them so, as most web hosts send them.
+async function startSite({ dir = siteDir, headers = {}, gzip = false } = {}) {
   if (!fs.existsSync(path.join(dir, "index.html")))
     throw new Error(`no site in ${dir}: run make web first`);
   const served = [];
@@ -31,8 +33,14 @@ async function startSite({ dir = siteDir, headers = {} } = {}) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { ...headers, "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
+    const type = { "Content-Type": kTypes[path.extname(file)] ?? "application/octet-stream" };
+    if (gzip && /\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
+      response.writeHead(200, { ...headers, ...type, "Content-Encoding": "gzip" });
+      fs.createReadStream(file).pipe(zlib.createGzip()).pipe(response);
+    } else {
+      response.writeHead(200, { ...headers, ...type });
+      fs.createReadStream(file).pipe(response);
+    }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
