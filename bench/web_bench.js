@@ -8,10 +8,12 @@ const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const { GamePage, sleep } = require("../tests/web/support/game_page");
-const { throttleNetwork } = require("../tests/web/support/browser");
+const { throttleNetwork, closePage } = require("../tests/web/support/browser");
 const { readGolden, screenPixels, showsText } = require("../tests/web/support/vga_reference");
 
 const kIdleSeconds = 10;
+// Time for the service worker's first copy of the site to settle before waiting is measured.
+const kSettleMs = 2000;
 const kLoads = 5;
 const kRedraws = 200;
 const kSlowLoads = 3;
@@ -95,12 +97,19 @@ async function main() {
     const loads = [];
     let page;
     for (let i = 0; i < kLoads; ++i) {
-      if (page) await page.close();
+      if (page) await closePage(page);
       page = await game.open("", { record: true });
       loads.push(await titleShown(page));
     }
     console.log(`load to drawn title, first visit: median ${median(loads).toFixed(1)} ms, ` +
                 `${list(loads)} ms over ${kLoads} loads (goal 300 ms)`);
+
+    // Once the service worker has its copy of the site, the page has nothing left to do.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await sleep(kSettleMs);
+    const menu = await idleCpu(game, page, kIdleSeconds);
+    console.log(`waiting at the menu: main thread ${percent(menu.mainThread)} of a core, ` +
+                `whole browser ${percent(menu.browser)} (goal 1 %)`);
 
     // Again in one profile: after the first visit the service worker serves the site's files.
     const again = [];
@@ -111,7 +120,7 @@ async function main() {
       await visit.reload();
       again.push(await titleShown(visit));
     }
-    await visit.close();
+    await closePage(visit);
     console.log(`load to drawn title, visits from the offline copy: median ${median(again).toFixed(1)} ms, ` +
                 `${list(again)} ms over ${kLoads} loads`);
 
@@ -125,16 +134,12 @@ async function main() {
         slowTitles.push(await titleShown(slow));
         // The outline and "Laden…" are the page's first text.
         outlines.push(await slow.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime));
-        await slow.close();
+        await closePage(slow);
       }
       if (slowGame !== game) await slowGame.stop();
       console.log(`at ${kSlowNetwork.kbitPerSecond} kbit/s and ${kSlowNetwork.latencyMs} ms a request, ${what}, first visit: ` +
                   `outline and Laden… after ${list(outlines)} ms (goal 1000 ms), title after ${list(slowTitles)} ms (goal 4000 ms)`);
     }
-
-    const menu = await idleCpu(game, page, kIdleSeconds);
-    console.log(`waiting at the menu: main thread ${percent(menu.mainThread)} of a core, ` +
-                `whole browser ${percent(menu.browser)} (goal 1 %)`);
 
     // Every pixel changes: the title in its colours and with foreground and background swapped.
     const redraw = await page.evaluate((count) => {

@@ -35,6 +35,14 @@ async function launchBrowser({ pixelRatio } = {}) {
   };
 }
 
+// Closes the page, and the private browsing context it was opened in with it: its service
+// worker and storage go too.
+async function closePage(page) {
+  const context = page.browserContext();
+  await page.close();
+  if (context !== page.browser().defaultBrowserContext() && (await context.pages()).length === 0) await context.close();
+}
+
 // Opens the site at `query` ("?mono", ...) as a first visit: in a private browsing context of its
 // own, with no cache, storage or service worker from other pages; with `beside`, as another tab
 // beside that page; with `inProfile`, in the browser's own profile, the one place where a page
@@ -102,5 +110,5 @@ async function throttleNetwork(page, { kbitPerSecond, latencyMs }) {
 }
 
 module.exports = {
-  launchBrowser, openPage, canvasPixels, setScreenSize, screenshot, installabilityErrors, throttleNetwork,
+  launchBrowser, openPage, closePage, canvasPixels, setScreenSize, screenshot, installabilityErrors, throttleNetwork,
 };
