@@ -69,6 +69,12 @@ class CoverageTable {
   }
 }
 
+// Whether the `length` pixels from `first` and from `second` are alike.
+function sameRun(pixels, first, second, length) {
+  for (let k = 0; k < length; ++k) if (pixels[first + k] !== pixels[second + k]) return false;
+  return true;
+}
+
 // Two pixels mixed, the first weighing `weight` of 256; as CoverageTable.mix.
 function mixTwo(first, second, weight) {
   const rest = CoverageTable.kWhole - weight;
@@ -187,9 +193,17 @@ class SharpView {
     // but the target pixel at its end, which mixes it with the next.
     const { wholeBefore } = columns;
     const sourceEnd = columnFirst[right - 1] + columnCount[right - 1];
+    const sourceBegin = columnFirst[left];
     for (let row = firstRow; row < endRow; ++row) {
       const from = row * VgaScreen.kWidth;
       const to = row * width;
+      // Text repeats its lines: a row like one of the two above it is scaled already.
+      const same = [1, 2].find((back) => row - back >= firstRow &&
+          sameRun(source, from + sourceBegin, from - back * VgaScreen.kWidth + sourceBegin, sourceEnd - sourceBegin));
+      if (same !== undefined) {
+        across.copyWithin(to + left, to - same * width + left, to - same * width + right);
+        continue;
+      }
       for (let i = left; i < right; ++i) {
         const pixel = source[from + columnFirst[i]];
         let end = columnFirst[i] + 1;

@@ -2,7 +2,8 @@
 // wide and as high as every other, at most one mixed device pixel at each of its edges, the 4:3
 // shape of the monitor, as large as the screen's box allows. Measured on screenshots, in device
 // pixels, of a screen of thin lines: 80 columns of "│" (strokes two VGA pixels wide) and 25 rows
-// of "─" (strokes one VGA pixel high).
+// of "─" (strokes one VGA pixel high). And the game's own screens as they change, each device
+// pixel against the mean of the VGA pixels it covers, worked out here.
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -28,17 +29,64 @@ const kScreens = [
   { pixelRatio: 3, sizes: [[390, 844], [844, 390]] },
 ];
 
-// Fills the screen with one character, white on black, through the page's own screen.
+// Until the page has shown what it drew.
+const shown = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+// Shows the cells (character, attribute, ...) through the page's own screen.
+async function showCells(page, cells) {
+  await page.evaluate((cells) => torvelikHost.screen.show(Uint8Array.from(cells), { row: 1, column: 1, visible: false }), [...cells]);
+  await shown(page);
+}
+
+// Fills the screen with one character, white on black.
 async function fillScreen(page, code) {
-  await page.evaluate((code) => {
-    const cells = new Uint8Array(80 * 25 * 2);
-    for (let i = 0; i < cells.length; i += 2) {
-      cells[i] = code;
-      cells[i + 1] = 0x0f;
+  await showCells(page, Array.from({ length: kColumns * kRows * 2 }, (_, i) => (i % 2 ? 0x0f : code)));
+}
+
+// For each of `size` device pixels along an axis, the VGA pixels it covers and the share of it
+// each covers.
+function shares(vgaSize, size) {
+  const table = [];
+  for (let i = 0; i < size; ++i) {
+    const begin = (i * vgaSize) / size;
+    const end = ((i + 1) * vgaSize) / size;
+    const taps = [];
+    for (let j = Math.floor(begin); j < end; ++j) taps.push([j, (Math.min(end, j + 1) - Math.max(begin, j)) / (end - begin)]);
+    table.push(taps);
+  }
+  return table;
+}
+
+// Where the picture lies in a shot of a screen of full blocks: its white.
+function pictureRect(shot) {
+  let [left, top, right, bottom] = [shot.width, shot.height, -1, -1];
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      if (shot.pixels.readUInt32BE((y * shot.width + x) * 4) !== 0xffffffff) continue;
+      [left, top, right, bottom] = [Math.min(left, x), Math.min(top, y), Math.max(right, x), Math.max(bottom, y)];
     }
-    torvelikHost.screen.show(cells, { row: 1, column: 1, visible: false });
-    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  }, code);
+  }
+  return { left, top, width: right - left + 1, height: bottom - top + 1 };
+}
+
+// Every device pixel of the picture within 2 of the mean of the VGA pixels `vga` (720x400 RGBA)
+// that it covers.
+function assertPicture(shot, rect, vga, what) {
+  const columns = shares(720, rect.width);
+  const rows = shares(400, rect.height);
+  let worst = { difference: 0 };
+  for (let y = 0; y < rect.height; ++y) {
+    for (let x = 0; x < rect.width; ++x) {
+      const at = ((rect.top + y) * shot.width + rect.left + x) * 4;
+      for (let c = 0; c < 3; ++c) {
+        let expected = 0;
+        for (const [row, down] of rows[y]) for (const [column, across] of columns[x]) expected += down * across * vga[(row * 720 + column) * 4 + c];
+        const difference = Math.abs(shot.pixels[at + c] - expected);
+        if (difference > worst.difference) worst = { difference, x, y, c, expected, actual: shot.pixels[at + c] };
+      }
+    }
+  }
+  assert.ok(worst.difference <= 2, `${what}: ${JSON.stringify(worst)}`);
 }
 
 // How white each pixel of a line through the shot is, 0 to 1, from `begin` to `end`; fails on a
@@ -111,6 +159,25 @@ describe("the picture", () => {
     })));
     assert.deepEqual(canvases.map(({ id, shown }) => [id, shown]), [["screen", false], ["view", true]]);
     assert.deepEqual([canvases[0].width, canvases[0].height], [720, 400]);
+  });
+
+  it("shows each device pixel as the VGA pixels it covers, as the screens change", async () => {
+    const page = await game.open();
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    const titleCells = await page.evaluate(() => [...torvelikHost.screen.cells]);
+    await fillScreen(page, 0xdb);  // █
+    const rect = pictureRect(await screenshot(page));
+    await showCells(page, titleCells);
+    assertPicture(await screenshot(page), rect, title, "title");
+    await page.keyboard.press("2");
+    for (const [golden, key] of [["instructions_page1_colour", "PageDown"], ["instructions_page2_colour", "PageDown"], ["instructions_page3_colour", null]]) {
+      const vga = screenPixels(readGolden(golden));
+      await game.waitForScreen(page, vga, golden);
+      await shown(page);
+      assertPicture(await screenshot(page), rect, vga, golden);
+      if (key) await page.keyboard.press(key);
+    }
   });
 });
 
