@@ -8,7 +8,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const { GamePage, sleep } = require("../tests/web/support/game_page");
-const { throttleNetwork, closePage } = require("../tests/web/support/browser");
+const { throttleNetwork } = require("../tests/web/support/chromium_tools");
 const { readGolden, screenPixels, showsText } = require("../tests/web/support/vga_reference");
 
 const kIdleSeconds = 10;
@@ -61,11 +61,11 @@ function browserCpuSeconds(rootPid) {
 
 // The page's main-thread task time and the whole browser's CPU over `seconds` of waiting.
 async function idleCpu(game, page, seconds) {
-  const session = await page.createCDPSession();
+  const session = await page.puppeteer.createCDPSession();
   await session.send("Performance.enable");
   const taskTime = async () =>
     (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  const pid = game.browser.browser.process().pid;
+  const pid = game.browser.puppeteer.process().pid;
   const taskBefore = await taskTime();
   const cpuBefore = browserCpuSeconds(pid);
   await sleep(seconds * 1000);
@@ -78,7 +78,7 @@ async function idleCpu(game, page, seconds) {
 const percent = (fraction) => `${(fraction * 100).toFixed(2)} %`;
 
 async function main() {
-  const game = await GamePage.start();
+  const game = await GamePage.start("chromium");
   try {
     const size = siteSize(game.site.siteDir);
     console.log(`site size: ${size.raw} bytes, ${size.compressed} bytes gzip -9 (goal 200 KB, 70 KB)`);
@@ -97,7 +97,7 @@ async function main() {
     const loads = [];
     let page;
     for (let i = 0; i < kLoads; ++i) {
-      if (page) await closePage(page);
+      if (page) await page.close();
       page = await game.open("", { record: true });
       loads.push(await titleShown(page));
     }
@@ -111,7 +111,7 @@ async function main() {
     console.log(`waiting at the menu: main thread ${percent(menu.mainThread)} of a core, ` +
                 `whole browser ${percent(menu.browser)} (goal 1 %)`);
 
-    // Again in one profile: after the first visit the service worker serves the site's files.
+    // Again: after the first visit the service worker serves the site's files.
     const again = [];
     const visit = await game.open("", { record: true });
     await titleShown(visit);
@@ -120,21 +120,23 @@ async function main() {
       await visit.reload();
       again.push(await titleShown(visit));
     }
-    await closePage(visit);
+    await visit.close();
     console.log(`load to drawn title, visits from the offline copy: median ${median(again).toFixed(1)} ms, ` +
                 `${list(again)} ms over ${kLoads} loads`);
 
     // The slow network from a host that sends the files as they are (make serve-web) and from
     // one that compresses them (most web hosts).
-    for (const [what, slowGame] of [["files as they are", game], ["compressed files", await GamePage.start({ serve: { gzip: true } })]]) {
+    for (const [what, slowGame] of [["files as they are", game], ["compressed files", await GamePage.start("chromium", { serve: { gzip: true } })]]) {
       const outlines = [];
       const slowTitles = [];
       for (let i = 0; i < kSlowLoads; ++i) {
-        const slow = await slowGame.open("", { record: true, beforeLoad: (p) => throttleNetwork(p, kSlowNetwork) });
+        const slow = await slowGame.open("", { record: true });
+        await throttleNetwork(slow, kSlowNetwork);
+        await slow.goto(slowGame.firstVisitUrl());
         slowTitles.push(await titleShown(slow));
         // The outline and "Laden…" are the page's first text.
         outlines.push(await slow.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime));
-        await closePage(slow);
+        await slow.close();
       }
       if (slowGame !== game) await slowGame.stop();
       console.log(`at ${kSlowNetwork.kbitPerSecond} kbit/s and ${kSlowNetwork.latencyMs} ms a request, ${what}, first visit: ` +
@@ -151,13 +153,16 @@ async function main() {
       for (let i = 0; i < count; ++i) screen.show(i % 2 ? title : swapped, cursor);
       return (performance.now() - start) / count;
     }, kRedraws);
-    const view = await page.$eval("#view", (canvas) => `${canvas.width}x${canvas.height}`);
+    const view = await page.evaluate(() => {
+      const canvas = document.getElementById("view");
+      return `${canvas.width}x${canvas.height}`;
+    });
     console.log(`full-screen redraw (2000 changed cells into the canvas, scaled to ${view} device pixels): ` +
                 `${redraw.toFixed(3)} ms, mean of ${kRedraws}`);
 
     const match = await game.open("?speed=100");
     await game.waitForScreen(match, title, "title");
-    for (const key of ["1", "j", "j"]) await match.keyboard.press(key);
+    for (const key of ["1", "j", "j"]) await match.press(key);
     const started = Date.now();
     await game.waitForPixels(match, (pixels) => !pixels.equals(title), "the board");
     // The winner screen waits for a key with the won columns blinking.
@@ -166,7 +171,7 @@ async function main() {
     const blinking = await idleCpu(game, match, kIdleSeconds);
     console.log(`waiting on the winner screen, columns blinking: main thread ${percent(blinking.mainThread)} ` +
                 `of a core, whole browser ${percent(blinking.browser)} (goal 1 %)`);
-    game.assertClean();
+    await game.assertClean();
   } finally {
     await game.stop();
   }

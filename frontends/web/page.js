@@ -30,9 +30,9 @@
     return;
   }
   // The smallest module there is: only a Content-Security-Policy without 'wasm-unsafe-eval'
-  // refuses it.
+  // refuses it, some browsers as it is compiled, others as it is instantiated.
   try {
-    new WebAssembly.Module(Uint8Array.of(0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00));
+    new WebAssembly.Instance(new WebAssembly.Module(Uint8Array.of(0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00)));
   } catch {
     say("TORVELIK kan hier niet starten: de Content-Security-Policy van deze site verbiedt " +
         "WebAssembly. De beheerder van de site kan het toestaan met 'wasm-unsafe-eval' in script-src.");

@@ -7,8 +7,8 @@ const { execFileSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { GamePage } = require("./support/game_page");
-const { installabilityErrors } = require("./support/browser");
+const { GamePage, engine } = require("./support/game_page");
+const { installabilityErrors } = require("./support/chromium_tools");
 const { siteDir } = require("./support/site_server");
 const { decodePng } = require("./support/png");
 const { readGolden, screenPixels } = require("./support/vga_reference");
@@ -23,20 +23,20 @@ function versionOf(dir) {
 }
 
 // Until the service worker of the build `version` holds a whole copy of it.
-async function waitForCopy(page, version) {
-  await page.waitForFunction(async (version) => {
+function waitForCopy(page, version) {
+  return page.waitFor(async (version) => {
     const registration = await navigator.serviceWorker.getRegistration();
     if (!registration) return false;
-    const cached = await caches.match(new URL("index.html", registration.scope).href, { cacheName: `torvelik-${version}` });
-    return cached !== undefined;
-  }, { timeout: 30000, polling: 100 }, version);
+    const copy = await caches.match(new URL("index.html", registration.scope).href, { cacheName: `torvelik-${version}` });
+    return copy !== undefined;
+  }, version);
 }
 
 // A copy of the built site in a folder of its own, served by its own server and browser.
 async function startCopy() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "torvelik-site-"));
   fs.cpSync(siteDir, dir, { recursive: true });
-  const game = await GamePage.start({ serve: { dir } });
+  const game = await GamePage.start(engine, { serve: { dir } });
   return {
     dir,
     game,
@@ -47,20 +47,14 @@ async function startCopy() {
   };
 }
 
-describe("the page as an app", () => {
+describe(`the page as an app in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
-  it("is installable, with its icons as the manifest names them", async () => {
-    const page = await game.open("", { inProfile: true });
+  it("has a manifest whose icons load", async () => {
+    const page = await game.open();
     await game.waitForScreen(page, title, "title");
-    await waitForCopy(page, versionOf(siteDir));
-    assert.deepEqual(await installabilityErrors(page), []);
-
     const manifest = await page.evaluate(async () => {
       const response = await fetch(document.querySelector("link[rel=manifest]").href);
       return response.json();
@@ -83,16 +77,24 @@ describe("the page as an app", () => {
       assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
       // The die: white pips and frame on the VGA's blue.
       const colours = new Set();
-      for (let i = 0; i < png.pixels.length; i += 4) colours.add(png.pixels.readUInt32BE(i));
+      for (let i = 0; i < png.data.length; i += 4) colours.add(png.data.readUInt32BE(i));
       for (const colour of [0x0000aaff, 0xffffffff]) assert.ok(colours.has(colour), `${icon.src} lacks ${colour.toString(16)}`);
     }
   });
+
+  it("is installable, by Chromium's own check", async (t) => {
+    const page = await game.open();
+    if (page.lacks("cdp")) return t.skip(page.lacks("cdp"));
+    await game.waitForScreen(page, title, "title");
+    await waitForCopy(page, versionOf(game.site.siteDir));
+    assert.deepEqual(await installabilityErrors(page), []);
+  });
 });
 
-describe("offline", () => {
+describe(`offline in ${engine}`, () => {
   let copy;
   before(async () => { copy = await startCopy(); });
-  after(async () => { await copy.stop(); });
+  after(() => copy.stop());
 
   it("plays after one visit with the site gone", async () => {
     const { game } = copy;
@@ -102,16 +104,16 @@ describe("offline", () => {
     await game.site.close();
     await page.reload();
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_mono")), "title offline");
-    assert.equal(await page.$eval("#notice", (e) => e.hidden), true);
-    await page.keyboard.press("2");
+    assert.equal(await page.evaluate(() => document.getElementById("notice").hidden), true);
+    await page.press("2");
     await game.waitForScreen(page, screenPixels(readGolden("instructions_page1_mono")), "instructions offline");
   });
 });
 
-describe("a new build", () => {
+describe(`a new build in ${engine}`, () => {
   let copy;
   before(async () => { copy = await startCopy(); });
-  after(async () => { await copy.stop(); });
+  after(() => copy.stop());
 
   it("replaces the old one on the next visit, whole, and then plays offline", async () => {
     const { game, dir } = copy;
@@ -126,13 +128,11 @@ describe("a new build", () => {
     const newVersion = versionOf(dir);
     assert.notEqual(newVersion, oldVersion);
 
-    const requests = game.pages.at(-1).requests;
-    const before = requests.length;
     await page.reload();
     await game.waitForScreen(page, title, "title of the new build");
     assert.equal(await page.evaluate(() => window.torvelikBuild), "new");
-    const files = requests.slice(before).map((url) => new URL(url))
-      .filter((url) => !["/", "/sw.js"].includes(url.pathname));
+    const files = (await page.requests()).map((url) => new URL(url))
+      .filter((url) => !["/", "/sw.js"].includes(game.path(url)));
     assert.ok(files.length >= 3, `only ${files.length} files asked for`);
     for (const url of files) assert.equal(url.searchParams.get("v"), newVersion, url.href);
 

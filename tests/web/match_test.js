@@ -3,13 +3,15 @@
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage, sleep, canvasPixels } = require("./support/game_page");
+const { GamePage, engine, sleep, canvasPixels } = require("./support/game_page");
 const {
   kRows, kColumns, readGolden, screenPixels, cellPixels, cutCell, showsText,
 } = require("./support/vga_reference");
 
 const kWhite = 15;
 const kBlack = 0;
+// How late a browser's timer may fire on a busy machine.
+const kTimerSlackMs = 200;
 
 function showsWinnerLine(pixels) {
   return showsText(pixels, 24, 4, "WINNAAR:  ", kWhite, kBlack) &&
@@ -38,19 +40,16 @@ function changingCells(screens) {
   return cells;
 }
 
-describe("computer against computer at speed 100", () => {
+describe(`computer against computer at speed 100 in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
   it("plays to the winner, blinks the won columns, and a key returns to the menu", async () => {
     const page = await game.open("?speed=100");
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    for (const key of ["1", "j", "j"]) await page.press(key);
 
     const winner = await game.waitForPixels(page, showsWinnerLine, "the winner line");
 
@@ -76,21 +75,27 @@ describe("computer against computer at speed 100", () => {
       assert.ok(images.some((image) => image.equals(dark)), `cell ${row},${column} never goes dark`);
     }
 
-    await page.keyboard.press("x");
+    await page.press("x");
     await game.waitForScreen(page, title, "title after the match");
   });
 
   it("stands still while the page is hidden and goes on where it stopped", async () => {
     const page = await game.open("?speed=100");
-    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
-    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
-    await sleep(300);
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    for (const key of ["1", "j", "j"]) await page.press(key);
+    await game.waitForPixels(page, (pixels) => !pixels.equals(title), "the match starting");
 
     await setVisibility(page, "hidden");
     const clockBefore = await page.evaluate(() => torvelikHost.clock.now());
     const screenBefore = await canvasPixels(page);
-    await sleep(1000);
+    const waiting = await page.evaluate(() => torvelikHost.waiting());
+    assert.equal(waiting.forKey, false, "a computer match waits for time only");
+    // Past the end of the wait the program stands in, and a little more for timers that run late:
+    // had the page not held it, it would have gone on by then.
+    await sleep(waiting.untilMs - clockBefore + kTimerSlackMs);
     assert.equal(await page.evaluate(() => torvelikHost.clock.now()), clockBefore);
+    assert.deepEqual(await page.evaluate(() => torvelikHost.waiting()), waiting);
     assert.ok((await canvasPixels(page)).equals(screenBefore), "the match went on while hidden");
 
     await setVisibility(page, "visible");
@@ -102,10 +107,13 @@ describe("computer against computer at speed 100", () => {
   it("9 ends the program with a blank screen and a hint; a click starts it again from the title", async () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
-    const hints = () => page.$$eval("#keys, #restart", (list) => list.map((e) => (e.checkVisibility() ? e.textContent : "")));
+    const hints = () => page.evaluate(() => ["keys", "restart"].map((id) => {
+      const e = document.getElementById(id);
+      return e.getClientRects().length > 0 ? e.textContent : "";
+    }));
     await game.waitForScreen(page, title, "title");
     assert.equal((await hints())[1], "");
-    await page.keyboard.press("9");
+    await page.press("9");
     const blank = screenPixels(Array(kRows * kColumns).fill({ code: 0x20, fg: 7, bg: 0, blink: false }));
     await game.waitForScreen(page, blank, "the blank screen of the end");
     const [keys, restart] = await hints();
@@ -114,9 +122,9 @@ describe("computer against computer at speed 100", () => {
     await page.click("#view");
     await game.waitForScreen(page, title, "title after the end");
     assert.equal((await hints())[1], "");
-    await page.keyboard.press("9");
+    await page.press("9");
     await game.waitForScreen(page, blank, "the end once more");
-    await page.keyboard.press("Enter");
+    await page.press("Enter");
     await game.waitForScreen(page, title, "title after a key");
   });
 });

@@ -7,8 +7,8 @@
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage } = require("./support/game_page");
-const { setScreenSize, screenshot } = require("./support/browser");
+const { GamePage, engine } = require("./support/game_page");
+const { lacks } = require("./support/browser");
 const { kColumns, kRows, readGolden, screenPixels } = require("./support/vga_reference");
 
 const kCellWidth = 9;
@@ -34,7 +34,7 @@ const shown = (page) => page.evaluate(() => new Promise((resolve) => requestAnim
 
 // Shows the cells (character, attribute, ...) through the page's own screen.
 async function showCells(page, cells) {
-  await page.evaluate((cells) => torvelikHost.screen.show(Uint8Array.from(cells), { row: 1, column: 1, visible: false }), [...cells]);
+  await page.evaluate((cells) => { torvelikHost.screen.show(Uint8Array.from(cells), { row: 1, column: 1, visible: false }); }, [...cells]);
   await shown(page);
 }
 
@@ -62,7 +62,7 @@ function pictureRect(shot) {
   let [left, top, right, bottom] = [shot.width, shot.height, -1, -1];
   for (let y = 0; y < shot.height; ++y) {
     for (let x = 0; x < shot.width; ++x) {
-      if (shot.pixels.readUInt32BE((y * shot.width + x) * 4) !== 0xffffffff) continue;
+      if (shot.data.readUInt32BE((y * shot.width + x) * 4) !== 0xffffffff) continue;
       [left, top, right, bottom] = [Math.min(left, x), Math.min(top, y), Math.max(right, x), Math.max(bottom, y)];
     }
   }
@@ -81,8 +81,8 @@ function assertPicture(shot, rect, vga, what) {
       for (let c = 0; c < 3; ++c) {
         let expected = 0;
         for (const [row, down] of rows[y]) for (const [column, across] of columns[x]) expected += down * across * vga[(row * 720 + column) * 4 + c];
-        const difference = Math.abs(shot.pixels[at + c] - expected);
-        if (difference > worst.difference) worst = { difference, x, y, c, expected, actual: shot.pixels[at + c] };
+        const difference = Math.abs(shot.data[at + c] - expected);
+        if (difference > worst.difference) worst = { difference, x, y, c, expected, actual: shot.data[at + c] };
       }
     }
   }
@@ -95,7 +95,7 @@ function whiteness(shot, { x, y, across, begin, end }) {
   const values = [];
   for (let i = begin; i < end; ++i) {
     const at = ((across ? y : i) * shot.width + (across ? i : x)) * 4;
-    const [red, green, blue] = shot.pixels.subarray(at, at + 3);
+    const [red, green, blue] = shot.data.subarray(at, at + 3);
     assert.ok(red === green && green === blue, `pixel ${across ? i : x},${across ? y : i} is tinted: ${red},${green},${blue}`);
     values.push(red / 255);
   }
@@ -143,18 +143,15 @@ function evenStrokes(found, count, pitch, strokePixels, what) {
   return size;
 }
 
-describe("the picture", () => {
+describe(`the picture in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
   it("keeps the program's own 720x400 canvas and shows it scaled in another", async () => {
     const page = await game.open();
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
-    const canvases = await page.$$eval("#screen-box canvas", (list) => list.map((c) => ({
+    const canvases = await page.evaluate(() => [...document.querySelectorAll("#screen-box canvas")].map((c) => ({
       id: c.id, width: c.width, height: c.height, shown: c.getClientRects().length > 0,
     })));
     assert.deepEqual(canvases.map(({ id, shown }) => [id, shown]), [["screen", false], ["view", true]]);
@@ -167,41 +164,38 @@ describe("the picture", () => {
     await game.waitForScreen(page, title, "title");
     const titleCells = await page.evaluate(() => [...torvelikHost.screen.cells]);
     await fillScreen(page, 0xdb);  // █
-    const rect = pictureRect(await screenshot(page));
+    const rect = pictureRect(await page.screenshot());
     await showCells(page, titleCells);
-    assertPicture(await screenshot(page), rect, title, "title");
-    await page.keyboard.press("2");
+    assertPicture(await page.screenshot(), rect, title, "title");
+    await page.press("2");
     for (const [golden, key] of [["instructions_page1_colour", "PageDown"], ["instructions_page2_colour", "PageDown"], ["instructions_page3_colour", null]]) {
       const vga = screenPixels(readGolden(golden));
       await game.waitForScreen(page, vga, golden);
       await shown(page);
-      assertPicture(await screenshot(page), rect, vga, golden);
-      if (key) await page.keyboard.press(key);
+      assertPicture(await page.screenshot(), rect, vga, golden);
+      if (key) await page.press(key);
     }
   });
 });
 
 for (const { pixelRatio, sizes } of kScreens) {
-  describe(`the picture on a screen of pixel ratio ${pixelRatio}`, () => {
+  describe(`the picture in ${engine} on a screen of pixel ratio ${pixelRatio}`, { skip: (pixelRatio !== 1 && lacks(engine, "deviceScale")) || false }, () => {
     let game;
     // One page for all sizes, as a window that is resized or a phone that is turned.
     let page;
     before(async () => {
-      game = await GamePage.start({ browser: { pixelRatio } });
-      page = await game.open("", { beforeLoad: (p) => setScreenSize(p, { width: sizes[0][0], height: sizes[0][1] }) });
+      game = await GamePage.start(engine, { pixelRatio });
+      page = await game.open();
       await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
     });
-    after(async () => {
-      game.assertClean();
-      await game.stop();
-    });
+    after(() => game.finish());
 
     for (const [width, height] of sizes) {
       const name = `${width}x${height}`;
       it(`is even at ${name}`, async () => {
-        await setScreenSize(page, { width, height });
-        const box = await page.$eval("#screen-box", (e) => {
-          const r = e.getBoundingClientRect();
+        await page.setViewport({ width, height });
+        const box = await page.evaluate(() => {
+          const r = document.getElementById("screen-box").getBoundingClientRect();
           return { left: r.left, top: r.top, width: r.width, height: r.height };
         });
         const device = (css) => Math.round(css * pixelRatio);
@@ -209,11 +203,11 @@ for (const { pixelRatio, sizes } of kScreens) {
         const column = { x: device(box.left + box.width / 2), across: false, begin: device(box.top), end: device(box.top + box.height) };
 
         await fillScreen(page, 0xb3);  // │
-        const across = strokes(whiteness(await screenshot(page), row), `${name} across`);
+        const across = strokes(whiteness(await page.screenshot(), row), `${name} across`);
         const pixelWidth = evenStrokes(across, kColumns, kCellWidth, 2, `${name} across`);
 
         await fillScreen(page, 0xc4);  // ─
-        const down = strokes(whiteness(await screenshot(page), column), `${name} down`);
+        const down = strokes(whiteness(await page.screenshot(), column), `${name} down`);
         const pixelHeight = evenStrokes(down, kRows, kCellHeight, 1, `${name} down`);
 
         // 720x400 VGA pixels make a 4:3 picture, which fills the box one way.

@@ -1,46 +1,86 @@
-// One test file's browser and site, and what tests ask of the game's page.
+// One test file's browser and site, and what tests ask of the game's page:
+//   const game = await GamePage.start(engineName, { serve, pixelRatio })
+//                                              the built site on 127.0.0.1 (`serve` as startSite
+//                                              takes it) and a browser (`pixelRatio` as
+//                                              launchBrowser takes it)
+//   await game.open(query, { record, prelude })  a page (see browser.js) at the site's `query`, as
+//                                              a first visit: in a folder of the site of its own
+//                                              (see site_server.js), where no service worker or
+//                                              cached file of another page serves it
+//   game.url(query)                            the site's address with `query`
+//   game.firstVisitUrl(query)                  the same in a folder no page has visited yet
+//   game.path(url)                             the path of a page's request in the site
+//   game.site.failing, game.site.holdBack(path)  paths whose connection the site drops, or holds
+//   await canvasPixels(page)                   the game's 720x400 screen, RGBA
+//   await game.waitForScreen(page, pixels, what), game.waitForPixels(page, predicate, what)
+//   await game.pressAndSettle(page, press)     keys pressed, and all they brought about done
+//   await game.finish()                        for `after`: assertClean, then stop in any case
 
 const assert = require("node:assert/strict");
-const { startSite } = require("./site_server");
-const { launchBrowser, openPage, canvasPixels } = require("./browser");
+const { startSite, sitePath } = require("./site_server");
+const { engine, launchBrowser, sleep } = require("./browser");
 const { differingCells } = require("./vga_reference");
 
 // Long enough for a slow machine; a test that meets its condition does not wait for it.
 const kPatienceMs = 30000;
 const kPollMs = 40;
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The canvas's 720x400 pixels as RGBA bytes.
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, "base64");
+}
 
 class GamePage {
-  // `serve` says what to serve, as startSite takes it; `browser` how to launch the browser, as
-  // launchBrowser takes it.
-  static async start({ serve = {}, browser: launch = {} } = {}) {
+  // The site, and a browser of `engineName` (by default the one TORVELIK_BROWSER names).
+  static async start(engineName = engine, { serve = {}, pixelRatio } = {}) {
     const site = await startSite(serve);
-    const browser = await launchBrowser(launch);
-    return new GamePage(site, browser);
+    try {
+      return new GamePage(site, await launchBrowser(engineName, { pixelRatio }));
+    } catch (error) {
+      await site.close();
+      throw error;
+    }
   }
 
   constructor(site, browser) {
     this.site = site;
     this.browser = browser;
     this.pages = [];
+    this.visits = 0;
   }
 
-  // A fresh page at `query`, a first visit unless it opens `beside` another page of the site or
-  // `inProfile`; `waitUntil` says when it counts as open (see openPage). With `record`, the page notes every tone it is given and the time
-  // of every screen it is shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
-  async open(query = "", { record = false, beforeLoad = async () => {}, beside, inProfile, waitUntil } = {}) {
-    const opened = await openPage(this.browser.browser, this.site.origin, query, {
-      beside,
-      inProfile,
-      waitUntil,
-      beforeLoad: async (page) => {
-        if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
-        await beforeLoad(page);
-      },
-    });
-    this.pages.push(opened);
-    return opened.page;
+  // A fresh page at `query` ("?mono", ...). With `record`, the page notes every tone it is given,
+  // the time of every screen it is shown and of every start of a wait for a key, in
+  // window.torvelikTestHooks; `prelude` runs in the page before its own scripts (see browser.js).
+  async open(query = "", { record = false, prelude } = {}) {
+    const preludes = [];
+    if (record) preludes.push(() => { window.torvelikTestHooks = { tones: [], shown: [], keyWaits: [] }; });
+    if (prelude) preludes.push(prelude);
+    const page = await this.browser.open(this.firstVisitUrl(query), { prelude: preludes });
+    this.pages.push(page);
+    return page;
+  }
+
+  url(query = "") {
+    return `${this.site.origin}/${query}`;
+  }
+
+  // The site's address with `query` in a folder no page has visited yet.
+  firstVisitUrl(query = "") {
+    this.visits += 1;
+    return `${this.site.origin}/visit${this.visits}/${query}`;
+  }
+
+  path(url) {
+    return sitePath(new URL(url).pathname);
   }
 
   // Waits until the canvas shows exactly `expected`; fails naming the cells that differ.
@@ -67,19 +107,45 @@ class GamePage {
     assert.fail(`never seen: ${what}`);
   }
 
-  // Every page stayed on the site and wrote no error to its console.
-  assertClean() {
-    for (const { problems, requests } of this.pages) {
-      assert.deepEqual(problems, []);
-      const outside = requests.filter((url) => !url.startsWith(`${this.site.origin}/`));
+  // Runs `press` once the program waits for a key, then waits until the program has done all
+  // that the keys pressed brought about: it waits for a key again, with none left over. At
+  // least one of the keys must be one the game reads. Needs a page opened with `record`.
+  async pressAndSettle(page, press) {
+    const settled = (after) => window.torvelikTestHooks.keyWaits.length > after &&
+        torvelikHost.waiting()?.forKey === true && !torvelikHost.keyboard.hasKey();
+    await page.waitFor(settled, 0);
+    const before = await page.evaluate(() => window.torvelikTestHooks.keyWaits.length);
+    await press();
+    await page.waitFor(settled, before);
+  }
+
+  // Every page stayed on the site and wrote no error to its console, and the browser reached for
+  // nothing beyond this machine.
+  async assertClean() {
+    for (const page of this.pages) {
+      assert.deepEqual(await page.problems(), []);
+      const outside = (await page.requests()).filter((url) => !url.startsWith(`${this.site.origin}/`));
       assert.deepEqual(outside, [], "requests outside the site");
+    }
+    assert.deepEqual(this.browser.outside, [], "requests beyond 127.0.0.1");
+  }
+
+  // assertClean, and the browser and site stopped whatever it found.
+  async finish() {
+    try {
+      await this.assertClean();
+    } finally {
+      await this.stop();
     }
   }
 
   async stop() {
-    await this.browser.close();
-    await this.site.close();
+    try {
+      await this.browser.close();
+    } finally {
+      await this.site.close();
+    }
   }
 }
 
-module.exports = { GamePage, sleep, canvasPixels };
+module.exports = { GamePage, engine, sleep, canvasPixels };
