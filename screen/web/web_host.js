@@ -52,9 +52,12 @@ class WebHost {
     this.speaker.onChange = () => this.onSound();
   }
 
-  open(mute, unicodeOfCode) {
-    this.keyboard.setCharacterTable(unicodeOfCode);
-    if (mute) {
+  // What the program says about the machine when it starts (see torvelik_open).
+  open(machine) {
+    this.keyboard.setKeys(machine.unicodeOfCode, machine.namedKeys, machine.keyBufferSize);
+    this.speaker.restFrequency = machine.restFrequency;
+    this.screen.setBlinkPeriods(machine.blinkHalfPeriodMs, machine.cursorBlinkHalfPeriodMs);
+    if (machine.mute) {
       this.speaker.setOn(false, false);
       this.onSound();
     }
