@@ -42,6 +42,7 @@
 //   await page.close()                its problems and requests can still be read
 //   browser.outside                   every request beyond 127.0.0.1 (each one is refused)
 //   await browser.close()
+//   lacks(engineName, feature)        page.lacks before any page is open, to skip a whole suite
 
 const { startNetworkGuard } = require("./network_guard");
 const { sleep, lacks } = require("./driver_page");
