@@ -1,10 +1,14 @@
-// The page around the screen: starts the program, passes it keys and clicks, the sound button,
-// and says in words what went wrong when the game cannot run.
+// The page around the screen: starts the program, passes it keys, taps and clicks, the sound
+// button and the touch keys, and says in words what went wrong when the game cannot run.
 
 (function () {
   const canvas = document.getElementById("screen");
   const notice = document.getElementById("notice");
   const soundButton = document.getElementById("sound");
+  const keysArea = document.getElementById("keys");
+  const keysButton = document.getElementById("keys-toggle");
+  const nameInput = document.getElementById("name");
+  const kKeysStorageKey = "torvelik.keys";
 
   function say(text) {
     notice.textContent = text;
@@ -32,18 +36,57 @@
     canvas.focus();
   });
 
+  const feed = new KeyFeed(host);
+  const touchKeys = new TouchKeys(keysArea, feed);
+  const nameEntry = new NameEntry(nameInput, canvas, host.keyboard, feed);
+  // Touch screens always show the keys (see index.html); other screens on request.
+  const keysShown = () => getComputedStyle(keysArea).display !== "none";
+  host.onPromptChange = (prompt) => {
+    touchKeys.show(prompt);
+    nameEntry.setPrompt(prompt, keysShown());
+  };
+
+  function showKeys(on) {
+    document.documentElement.classList.toggle("keys-on", on);
+    keysButton.setAttribute("aria-pressed", String(on));
+  }
+  keysButton.addEventListener("click", () => {
+    const on = !document.documentElement.classList.contains("keys-on");
+    showKeys(on);
+    try {
+      localStorage.setItem(kKeysStorageKey, on ? "on" : "off");
+    } catch {
+      // Without storage the choice lasts for this visit.
+    }
+    canvas.focus();
+  });
+  try {
+    showKeys(localStorage.getItem(kKeysStorageKey) === "on");
+  } catch {
+    showKeys(false);
+  }
+
+  // Keys that the game does not answer in the name field are the name input's own: it edits its
+  // text with them, and NameEntry passes the change on.
+  const kFieldKeys = [kControlKeys.Enter, kControlKeys.Escape, kControlKeys.Tab];
   window.addEventListener("keydown", (event) => {
+    // The key that ends a composition belongs to the input method.
+    if (event.isComposing) return;
     const key = host.keyboard.translate(event);
     if (key === null) return;
+    if (event.target === nameInput && !kFieldKeys.includes(key)) return;
     event.preventDefault();
-    host.speaker.start();
-    if (!host.takeRestart()) host.keyboard.push(key);
+    feed.press(key);
   });
   canvas.addEventListener("pointerdown", () => {
-    canvas.focus();
+    // A tap on the screen while a name is asked brings up the phone's keyboard.
+    if (nameEntry.active && keysShown()) nameInput.focus({ preventScroll: true });
+    else canvas.focus();
     host.speaker.start();
     host.takeRestart();
   });
+  // A touch counts as a gesture that may start the sound only once the finger is lifted.
+  window.addEventListener("pointerup", () => host.speaker.start());
   document.addEventListener("visibilitychange", () => {
     host.setHidden(document.visibilityState === "hidden");
   });

@@ -20,6 +20,7 @@ class PcKeyboard {
     this.keys = [];
     this.cp437 = new Map();
     this.onKey = () => {};
+    this.onTake = () => {};
   }
 
   // Which code page 437 code each Unicode character is typed as.
@@ -39,9 +40,12 @@ class PcKeyboard {
     if (event.key in kControlKeys) return kControlKeys[event.key];
     if (event.key in kExtendedKeys) return PcKeyboard.kExtended + kExtendedKeys[event.key];
     const chars = [...event.key];
-    if (chars.length !== 1) return null;
-    const code = this.cp437.get(chars[0].codePointAt(0));
-    return code === undefined ? null : code;
+    return chars.length === 1 ? this.codeOf(chars[0]) : null;
+  }
+
+  // The code page 437 code a character is typed as, or null when the PC has no such character.
+  codeOf(character) {
+    return this.cp437.get(character.codePointAt(0)) ?? null;
   }
 
   // Buffers a key as translate gave it; a key past the full buffer is lost.
@@ -51,10 +55,17 @@ class PcKeyboard {
   }
 
   take() {
-    return this.keys.length > 0 ? this.keys.shift() : -1;
+    if (this.keys.length === 0) return -1;
+    const key = this.keys.shift();
+    this.onTake();
+    return key;
   }
 
   hasKey() {
     return this.keys.length > 0;
+  }
+
+  hasRoom() {
+    return this.keys.length < PcKeyboard.kBufferSize;
   }
 }

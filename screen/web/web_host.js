@@ -40,8 +40,9 @@ class WebHost {
     this.channel.port1.onmessage = () => this.check();
     this.keyboard.onKey = () => this.check();
     this.onNotice = () => {};
-    // What the program waits for: { keys: [{ code, name, meaning }], anyKey, textField }.
-    this.prompt = { keys: [], anyKey: false, textField: false };
+    // What the program waits for: { keys: [{ code, name, meaning }], anyKey, textField,
+    // textLength }.
+    this.prompt = { keys: [], anyKey: false, textField: false, textLength: 0 };
     this.onPromptChange = () => {};
     // One event of the game in words.
     this.onNarrate = () => {};
@@ -58,6 +59,8 @@ class WebHost {
 
   onPrompt(prompt) {
     this.prompt = prompt;
+    const hooks = window.torvelikTestHooks;
+    if (hooks && hooks.prompts) hooks.prompts.push(prompt);
     this.onPromptChange(prompt);
   }
 
@@ -71,7 +74,7 @@ class WebHost {
   // After the program's end: resolves `wake` on the next key or click.
   waitForRestart(wake) {
     this.restart = wake;
-    this.onPrompt({ keys: [], anyKey: true, textField: false });
+    this.onPrompt({ keys: [], anyKey: true, textField: false, textLength: 0 });
   }
 
   // A key or click that may start the program again; returns whether it did.

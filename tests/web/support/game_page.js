@@ -24,12 +24,13 @@ class GamePage {
     this.pages = [];
   }
 
-  // A fresh page at `query`. With `record`, the page notes every tone it is given and the time
-  // of every screen it is shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
+  // A fresh page at `query`. With `record`, the page notes every tone it is given, the time of
+  // every screen it is shown and every prompt, in window.torvelikTestHooks; `beforeLoad` prepares
+  // the page.
   async open(query = "", { record = false, beforeLoad = async () => {} } = {}) {
     const opened = await openPage(this.browser.browser, this.site.origin, query, {
       beforeLoad: async (page) => {
-        if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
+        if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [], prompts: [] }; });
         await beforeLoad(page);
       },
     });
