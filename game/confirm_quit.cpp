@@ -6,6 +6,7 @@
 #include "screen/cp437.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
 #include "ui/prompt_scope.h"
 #include "ui/snapshot.h"
 #include "ui/title.h"
@@ -39,6 +40,7 @@ void ConfirmQuit() {
   DrawDialog();
 
   const PromptScope prompt({kQuitKeys});
+  NarrateQuestion("Spel afbreken?", {kQuitKeys});
   // A key typed before the question was on screen is no answer to it.
   DiscardKeys();
   Key key = WaitForKey();
@@ -52,6 +54,7 @@ void ConfirmQuit() {
     throw AbandonToMenu{};
   }
   RestoreScreen(saved);
+  Narrate("Het spel gaat verder.");
 }
 
 void DrainKeys() {

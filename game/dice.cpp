@@ -7,6 +7,7 @@
 
 #include "game/confirm_quit.h"
 #include "game/game_state.h"
+#include "game/narration.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
 #include "ui/display.h"
@@ -82,6 +83,7 @@ void RollDice() {
     DrawPips(die);
   }
   SetColor(7, 0);
+  NarrateDice();
 
   // One key only: whatever else is pending goes in the drains of the stacking.
   if (ReadKey().IsChar(kEscape)) ConfirmQuit();

@@ -28,6 +28,7 @@ struct MatchState {
   std::array<std::string, 3> playerName{};   // as set up; kComputerName lets the computer play
   std::array<std::int16_t, 3> dice{};        // the faces of the last throw, 1..6
   std::int16_t chosenColumn = 0;             // the column the thrower chose, 1..6
+  std::int16_t previousThrower = 0;          // who threw last, 0 before the first throw
 };
 
 extern MatchState match;

@@ -4,6 +4,7 @@
 
 #include "game/board.h"
 #include "game/game_state.h"
+#include "game/narration.h"
 #include "game/turn.h"
 #include "screen/console.h"
 #include "ui/prompt_scope.h"
@@ -21,6 +22,7 @@ void PlayMatch() {
   ResetMatchState();
   const PromptScope prompt({kMatchKeys});
   DrawBoard();
+  NarrateMatchStart();
   while (PlayTurn()) {
   }
 }
@@ -65,6 +67,7 @@ void ShowMatchWinner() {
   BlinkWonStacks();
   PlaySiren();
   ShowWinnerLine();
+  NarrateWinner();
 
   // Keys pressed during the siren do not end the display; the next one does, whatever it is.
   const PromptScope prompt({{}, true});

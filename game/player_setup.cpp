@@ -6,6 +6,7 @@
 #include "ui/display.h"
 #include "ui/edit_field.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
 #include "ui/prompt_scope.h"
 
 namespace {
@@ -19,8 +20,9 @@ constexpr PromptKey kComputerKeys[] = {
 };
 
 // The answer to "COMPUTER? (J/N)": true for J.
-bool AskComputer() {
+bool AskComputer(const std::string& speler) {
   const PromptScope prompt({kComputerKeys});
+  NarrateQuestion(speler + ": COMPUTER?", {kComputerKeys});
   DiscardKeys();
   for (;;) {
     const Key key = WaitForKey();
@@ -38,7 +40,7 @@ void SetUpPlayer(int player) {
   SetSchemeColor(1);
   MoveCursor(row, 20);
   PrintText(speler + ": ............... COMPUTER? (J/N)");
-  const bool computer = AskComputer();
+  const bool computer = AskComputer(speler);
   MoveCursor(row, 20);
   PrintText(Blanks(50));
 
@@ -49,11 +51,13 @@ void SetUpPlayer(int player) {
     SetColor(0, 7);
     MoveCursor(row, kNameColumn);
     PrintText(kComputerName);
+    Narrate(speler + ": de computer speelt.");
     return;
   }
 
   MoveCursor(row, 20);
   PrintText(speler + ": Wat is Uw naam? ");
+  Narrate(speler + ": wat is Uw naam? Typ hem en druk op Enter; Esc gaat terug naar het menu.");
   SetColor(0, 7);
   std::string name = EditField(kNameWidth, "");
   if (name == std::string(kNameWidth, ' ')) {
@@ -63,6 +67,7 @@ void SetUpPlayer(int player) {
   }
   match.playerName[player] = name;
   TrimRight(match.playerName[player]);
+  Narrate(speler + " heet " + Cp437InWords(match.playerName[player]) + ".");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/board.h"
 #include "game/confirm_quit.h"
 #include "game/game_state.h"
+#include "game/narration.h"
 #include "screen/console.h"
 
 namespace {
@@ -48,7 +49,10 @@ void StackColumns(int column) {
     DrainKeys();
     if (match.columnHeight[player][face] == kFillLimit) {
       RecordWonColumn(player, face);
+      NarrateWonColumn(player, face);
       if (match.columnsWon[player] == kColumnsToWin) return;
+    } else {
+      NarrateColumn(face);
     }
     DrainKeys();
   }

@@ -9,6 +9,7 @@
 #include "game/dice.h"
 #include "game/game_state.h"
 #include "game/match.h"
+#include "game/narration.h"
 #include "game/stacking.h"
 #include "screen/console.h"
 #include "screen/cp437.h"
@@ -34,11 +35,15 @@ bool PlayTurn() {
   ClearDicePanel();
   Delay(0.1);
   ShowTurnBanner();
+  NarrateTurn();
+  match.previousThrower = match.currentPlayer;
   if (IsComputer(match.currentPlayer)) {
     match.chosenColumn = static_cast<std::int16_t>(ChooseComputerColumn());
+    NarrateChoice(match.chosenColumn);
     AnnounceComputerChoice(match.chosenColumn);
   } else {
     match.chosenColumn = static_cast<std::int16_t>(ReadHumanChoice());
+    NarrateChoice(match.chosenColumn);
   }
   PlayThrow(match.chosenColumn);
   return EndTurn();
@@ -110,7 +115,8 @@ int ReadHumanChoice() {
 
 namespace {
 
-void GrantExtraThrow() {
+void GrantExtraThrow(int column) {
+  NarrateExtraThrow(column);
   for (int frequency = 200; frequency <= 400; frequency += 50) PlayTone(frequency, 2);
   SetColor(15, 0);
   MoveCursor(24, 18);
@@ -141,7 +147,7 @@ void PlayThrow(int column) {
   PrintText(Blanks(55));
 
   const bool hit = column == match.dice[1] || column == match.dice[2];
-  if (hit && match.columnsWon[match.currentPlayer] < kColumnsToWin) GrantExtraThrow();
+  if (hit && match.columnsWon[match.currentPlayer] < kColumnsToWin) GrantExtraThrow(column);
 }
 
 // ---- The end ----

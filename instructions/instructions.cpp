@@ -6,6 +6,7 @@
 #include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
 #include "ui/prompt_scope.h"
 #include "ui/title.h"
 
@@ -72,6 +73,9 @@ void ShowInstructions() {
   for (;;) {
     ShowPage(page);
     SetPrompt(PagerPrompt(page));
+    NarrateQuestion("Instrukties, pagina " + std::to_string(page) + " van " +
+                        std::to_string(kLastPage) + ". " + ScreenTextInWords(4, 21, 5, 75),
+                    CurrentPrompt());
     DiscardKeys();
     Key key;
     for (;;) {

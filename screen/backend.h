@@ -14,6 +14,10 @@ inline constexpr SubTicks kSubTicksPerTick = 32;
 // The tick count turns over at midnight.
 inline constexpr SubTicks kTicksPerDay = 0x1800B0;
 
+// What a text told in words is: an event, said as it happens, or the standing of the match,
+// kept until the player asks for it.
+enum class Narration : std::uint8_t { Event, Standing };
+
 // One tone as the queue scheduled it.
 struct Tone {
   int frequency = 0;  // Hz; 30000 is a silent rest
@@ -35,9 +39,12 @@ class Backend {
   // The program now waits for what `prompt` says (until the next call); its keys and texts are
   // only valid during the call. Back ends without touch keys or speech may ignore it.
   virtual void ShowPrompt(const Prompt& prompt) { (void)prompt; }
-  // One event of the program told in words (UTF-8, Dutch), for a player who cannot see the
-  // screen. Back ends without speech may ignore it.
-  virtual void Narrate(std::string_view text) { (void)text; }
+  // The program told in words (UTF-8, Dutch), for a player who cannot see the screen. Back ends
+  // without speech may ignore it.
+  virtual void Narrate(std::string_view text, Narration kind) {
+    (void)text;
+    (void)kind;
+  }
 
   // Clock since midnight; it never goes back. It moves only in WaitUntil and Idle: to the end
   // of the wait, however late the machine woke up, so that every delay ends on the tick grid.

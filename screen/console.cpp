@@ -212,7 +212,11 @@ const Prompt& CurrentPrompt() {
 }
 
 void Narrate(std::string_view text) {
-  CurrentBackend().Narrate(text);
+  CurrentBackend().Narrate(text, Narration::Event);
+}
+
+void TellStanding(std::string_view text) {
+  CurrentBackend().Narrate(text, Narration::Standing);
 }
 
 void DiscardKeys() {

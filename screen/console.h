@@ -56,6 +56,8 @@ void SetPrompt(const Prompt& prompt);
 const Prompt& CurrentPrompt();
 // Tells one event in words (UTF-8, Dutch) to the front ends that speak.
 void Narrate(std::string_view text);
+// The whole standing in words, for the front ends to say when the player asks.
+void TellStanding(std::string_view text);
 
 std::uint8_t ReadScreenChar(int row, int column);
 std::uint8_t ReadScreenAttr(int row, int column);

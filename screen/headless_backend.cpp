@@ -42,6 +42,14 @@ void HeadlessBackend::ShowPrompt(const Prompt& prompt) {
   prompts_.push_back(std::move(shown));
 }
 
+void HeadlessBackend::Narrate(std::string_view text, Narration kind) {
+  if (kind == Narration::Standing) {
+    standing_ = text;
+  } else {
+    events_.emplace_back(text);
+  }
+}
+
 std::optional<double> HeadlessBackend::ForcedRandom() {
   if (randoms_.empty()) return std::nullopt;
   const double value = randoms_.front();

@@ -48,8 +48,10 @@ class HeadlessBackend : public Backend {
   };
   // Every prompt shown, in order; the last one is in force.
   const std::vector<ShownPrompt>& PromptLog() const { return prompts_; }
-  // Every event told in words, in order.
-  const std::vector<std::string>& Narration() const { return narration_; }
+  // Every event told in words, in order, and the standing last told.
+  const std::vector<std::string>& Events() const { return events_; }
+  const std::string& Standing() const { return standing_; }
+  void ClearEvents() { events_.clear(); }
 
   const std::vector<Tone>& ToneLog() const { return tones_; }
   void ClearToneLog() { tones_.clear(); }
@@ -73,7 +75,7 @@ class HeadlessBackend : public Backend {
     shownCursor_ = cursor;
   }
   void ShowPrompt(const Prompt& prompt) override;
-  void Narrate(std::string_view text) override { narration_.emplace_back(text); }
+  void Narrate(std::string_view text, Narration kind) override;
   void SoundTone(const Tone& tone) override { tones_.push_back(tone); }
   void FinishTones() override { finishedTonesAt_ = now_; }
   std::optional<double> ForcedRandom() override;
@@ -90,7 +92,8 @@ class HeadlessBackend : public Backend {
   std::deque<double> randoms_;
   std::vector<Tone> tones_;
   std::vector<ShownPrompt> prompts_;
-  std::vector<std::string> narration_;
+  std::vector<std::string> events_;
+  std::string standing_;
   int opened_ = 0;
   int closed_ = 0;
   int presents_ = 0;

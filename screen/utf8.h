@@ -1,8 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // UTF-8 as it must be written: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+
+// Appends `ch`, a character of the Basic Multilingual Plane (all that CP437 holds).
+inline void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
 
 // The length of the character whose first byte is `lead`, 80h or above; 0 when it cannot
 // begin one.

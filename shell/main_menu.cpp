@@ -3,6 +3,7 @@
 #include "ui/blanks.h"
 #include "ui/display.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
 #include "ui/prompt_scope.h"
 
 namespace {
@@ -35,6 +36,8 @@ int MainMenu() {
   PrintText("Kies een mogelijkheid");
 
   const PromptScope prompt({kMenuKeys});
+  NarrateQuestion("TORVELIK, hoofdmenu. Kies een mogelijkheid.", {kMenuKeys});
+  TellStanding("Er is geen spel bezig.");
   DiscardKeys();
   for (;;) {
     const Key key = WaitForKey();

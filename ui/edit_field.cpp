@@ -2,6 +2,7 @@
 
 #include "screen/console.h"
 #include "ui/key_answers.h"
+#include "ui/narration.h"
 #include "ui/prompt_scope.h"
 
 namespace {
@@ -68,6 +69,15 @@ struct Field {
   }
 };
 
+// What a change of the field sounds like: the character typed, or the text a removal left.
+std::string FieldChangeInWords(const Key& key, const std::string& text) {
+  if (key.IsChar(' ')) return "spatie";
+  if (key.kind == Key::Kind::Char && key.code > ' ')
+    return Cp437InWords(std::string(1, static_cast<char>(key.code)));
+  if (text.find_first_not_of(' ') == std::string::npos) return "Het veld is leeg.";
+  return "Nu: " + Cp437InWords(text) + ".";
+}
+
 }  // namespace
 
 std::string EditField(int maxLength, std::string_view defaultText) {
@@ -92,7 +102,9 @@ std::string EditField(int maxLength, std::string_view defaultText) {
 
     const Key key = WaitForKey();
     if (key.IsChar(kEscape)) throw AbandonToMenu{};
+    const std::string before = field.text;
     editing = field.Apply(key);
+    if (field.text != before) Narrate(FieldChangeInWords(key, field.text));
   }
 
   field.text.resize(maxLength, ' ');

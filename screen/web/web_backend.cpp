@@ -20,7 +20,7 @@ void torvelik_present(const Cell* cells, int row, int column, bool visible);
 void torvelik_tone(int frequency, double startMs, double lengthMs, double start, double length);
 void torvelik_notice(const char* text);
 void torvelik_prompt(const char* keys, bool anyKey, bool textField, int textLength);
-void torvelik_narrate(const char* text, int length);
+void torvelik_narrate(const char* text, int length, bool standing);
 }
 
 namespace {
@@ -98,8 +98,8 @@ void WebBackend::ShowPrompt(const Prompt& prompt) {
   torvelik_prompt(keys.c_str(), prompt.anyKey, prompt.textField, prompt.textLength);
 }
 
-void WebBackend::Narrate(std::string_view text) {
-  torvelik_narrate(text.data(), static_cast<int>(text.size()));
+void WebBackend::Narrate(std::string_view text, Narration kind) {
+  torvelik_narrate(text.data(), static_cast<int>(text.size()), kind == Narration::Standing);
 }
 
 void WebBackend::SoundTone(const Tone& tone) {

@@ -44,8 +44,9 @@ class WebHost {
     // textLength }.
     this.prompt = { keys: [], anyKey: false, textField: false, textLength: 0 };
     this.onPromptChange = () => {};
-    // One event of the game in words.
+    // One event of the game in words, and the standing of the match to say when asked.
     this.onNarrate = () => {};
+    this.standing = "";
     this.onSound = () => {};
   }
 

@@ -50,8 +50,13 @@ mergeInto(LibraryManager.library, {
     torvelikHost.onPrompt({ keys: list, anyKey: !!anyKey, textField: !!textField, textLength: textLength });
   },
 
-  torvelik_narrate: function (text, length) {
-    torvelikHost.onNarrate(UTF8ToString(text, length));
+  torvelik_narrate: function (text, length, standing) {
+    var words = UTF8ToString(text, length);
+    if (standing) {
+      torvelikHost.standing = words;
+    } else {
+      torvelikHost.onNarrate(words);
+    }
   },
 
   torvelik_notice: function (text) {

@@ -4,23 +4,7 @@
 
 #include "screen/console.h"
 #include "screen/cp437.h"
-
-namespace {
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
-}  // namespace
+#include "screen/utf8.h"
 
 const char* ColorName(int color) {
   static const char* const kNames[16] = {"black",     "blue",          "green",       "cyan",
