@@ -66,8 +66,8 @@
     showKeys(false);
   }
 
-  // Keys that the game does not answer in the name field are the name input's own: it edits its
-  // text with them, and NameEntry passes the change on.
+  // In the name input the keys that edit text are the input's: it edits its text with them, and
+  // NameEntry passes the change on. These go to the game as they are.
   const kFieldKeys = [kControlKeys.Enter, kControlKeys.Escape, kControlKeys.Tab];
   window.addEventListener("keydown", (event) => {
     // The key that ends a composition belongs to the input method.

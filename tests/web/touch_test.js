@@ -293,7 +293,7 @@ describe("touch", () => {
     assert.deepEqual((await promptLog(page)).slice(shown), ["PgUp PgDn Esc"]);
   });
 
-  it("starts the sound with the first tap", async () => {
+  it("starts the sound with a tap", async () => {
     const page = await openOn(kPhone);
     await game.waitForScreen(page, kTitle, "title");
     assert.equal(await page.evaluate(() => torvelikHost.speaker.context), null);
