@@ -1,10 +1,11 @@
 // The game played with taps alone on a phone, upright and on its side, and on a tablet: the keys
 // the program waits for as buttons, a name typed with the phone's keyboard, and a page that fits
-// the screen; the keys on request on other screens.
+// the screen; the keys on request on other screens. Only Chromium emulates a touch screen: the
+// other engines skip all but the last test.
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage } = require("./support/game_page");
+const { GamePage, engine } = require("./support/game_page");
 const { kRows, kColumns, readGolden, screenPixels, showsText } = require("./support/vga_reference");
 const {
   kDevices, waitForKeys, tap, longPress, recordKeys, pushedKeys, promptLog,
@@ -48,14 +49,14 @@ function showsWinnerLine(pixels) {
 
 // Text from the phone's keyboard, one letter at a time as a person types it.
 async function typeOnPhone(page, text) {
-  const session = await page.createCDPSession();
+  const session = await page.puppeteer.createCDPSession();
   for (const ch of [...text]) await session.send("Input.insertText", { text: ch });
   await session.detach();
 }
 
 // A word composed letter by letter, as phone keyboards and input methods do, then committed.
 async function composeOnPhone(page, steps, committed) {
-  const session = await page.createCDPSession();
+  const session = await page.puppeteer.createCDPSession();
   for (const text of steps) {
     await session.send("Input.imeSetComposition", { text, selectionStart: text.length, selectionEnd: text.length });
   }
@@ -63,34 +64,35 @@ async function composeOnPhone(page, steps, committed) {
   await session.detach();
 }
 
-async function tapElement(page, selector) {
-  const box = await page.$eval(selector, (e) => {
-    const r = e.getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  });
-  await page.touchscreen.tap(box.x, box.y);
-}
-
 const focusedId = (page) => page.evaluate(() => document.activeElement?.id ?? "");
-const nameInput = (page) => page.$eval("#name", (e) => ({ hidden: e.hidden, value: e.value }));
+const nameInput = (page) => page.evaluate(() => {
+  const input = document.getElementById("name");
+  return { hidden: input.hidden, value: input.value };
+});
 
-describe("touch", () => {
+describe(`touch in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
-  const openOn = (device, query = "") => game.open(query, {
-    record: true,
-    beforeLoad: (page) => page.setViewport(device.viewport),
-  });
+  // A page at `query` on `device`, or null when the test `t` is skipped for want of a touch
+  // screen or the DevTools protocol.
+  async function openOn(t, device, query = "") {
+    const page = await game.open(query, { record: true });
+    const missing = page.lacks("touch") ?? page.lacks("cdp");
+    if (missing) {
+      t.skip(missing);
+      return null;
+    }
+    await page.setViewport(device.viewport);
+    return page;
+  }
 
   // Opens the menu on `device` and returns a check of the layout that also holds the keys'
-  // area where it was at the menu.
-  async function menuOn(device, query) {
-    const page = await openOn(device, query);
+  // area where it was at the menu; null when `t` is skipped.
+  async function menuOn(t, device, query) {
+    const page = await openOn(t, device, query);
+    if (!page) return null;
     await game.waitForScreen(page, kTitle, "title");
     await recordKeys(page);
     await waitForKeys(page, "1 2 9");
@@ -106,17 +108,19 @@ describe("touch", () => {
 
   for (const device of kDevices) {
     describe(device.name, () => {
-      it("sets up a match with a typed name, plays a turn and answers the quit dialog by taps", async () => {
-        const { page, check } = await menuOn(device, "?speed=100");
+      it("sets up a match with a typed name, plays a turn and answers the quit dialog by taps", async (t) => {
+        const menu = await menuOn(t, device, "?speed=100");
+        if (!menu) return;
+        const { page, check } = menu;
         await tap(page, "1");
         await waitForKeys(page, "J N Esc");
         await check("the computer question");
         await tap(page, "N");
         await waitForKeys(page, "Enter Esc");
-        await page.waitForSelector("#name:not([hidden])");
+        await page.waitFor(() => !document.getElementById("name").hidden);
         await check("the name field");
         // A tap on the input brings up the phone's keyboard.
-        await tapElement(page, "#name");
+        await page.tap("#name");
         assert.equal(await focusedId(page), "name");
         await typeOnPhone(page, "Anna");
         await game.waitForPixels(page, (pixels) => nameShown(pixels, "Anna"), "the typed name");
@@ -152,8 +156,10 @@ describe("touch", () => {
         ]);
       });
 
-      it("pages through the instructions by taps", async () => {
-        const { page, check } = await menuOn(device);
+      it("pages through the instructions by taps", async (t) => {
+        const menu = await menuOn(t, device);
+        if (!menu) return;
+        const { page, check } = menu;
         await tap(page, "2");
         await game.waitForScreen(page, screenPixels(readGolden("instructions_page1_colour")), "page 1");
         await waitForKeys(page, "PgDn Esc");
@@ -168,8 +174,10 @@ describe("touch", () => {
         await game.waitForScreen(page, kTitle, "title again");
       });
 
-      it("plays the computer against itself to the winner, and a tap goes back to the menu", async () => {
-        const { page, check } = await menuOn(device, "?speed=100");
+      it("plays the computer against itself to the winner, and a tap goes back to the menu", async (t) => {
+        const menu = await menuOn(t, device, "?speed=100");
+        if (!menu) return;
+        const { page, check } = menu;
         await tap(page, "1");
         await waitForKeys(page, "J N Esc");
         await tap(page, "J");
@@ -187,10 +195,11 @@ describe("touch", () => {
     });
   }
 
-  it("keeps the screen and the keys out of the notch and the rounded corners", async () => {
+  it("keeps the screen and the keys out of the notch and the rounded corners", async (t) => {
     const insets = { top: 0, left: 47, right: 47, bottom: 21 };
-    const page = await openOn(kPhoneOnItsSide);
-    const session = await page.createCDPSession();
+    const page = await openOn(t, kPhoneOnItsSide);
+    if (!page) return;
+    const session = await page.puppeteer.createCDPSession();
     await session.send("Emulation.setSafeAreaInsetsOverride", { insets });
     await game.waitForScreen(page, kTitle, "title");
     await waitForKeys(page, "1 2 9");
@@ -200,14 +209,16 @@ describe("touch", () => {
     await session.detach();
   });
 
-  it("does not scroll or move when a finger drags across it", async () => {
-    const page = await openOn(kPhone);
+  it("does not scroll or move when a finger drags across it", async (t) => {
+    const page = await openOn(t, kPhone);
+    if (!page) return;
     await game.waitForScreen(page, kTitle, "title");
     await waitForKeys(page, "1 2 9");
+    const finger = page.puppeteer.touchscreen;
     for (const [from, to] of [[500, 100], [100, 800], [300, 600]]) {
-      await page.touchscreen.touchStart(195, from);
-      for (let step = 1; step <= 5; ++step) await page.touchscreen.touchMove(195, from + ((to - from) * step) / 5);
-      await page.touchscreen.touchEnd();
+      await finger.touchStart(195, from);
+      for (let step = 1; step <= 5; ++step) await finger.touchMove(195, from + ((to - from) * step) / 5);
+      await finger.touchEnd();
     }
     const offsets = await page.evaluate(() => [scrollX, scrollY, visualViewport.offsetTop, visualViewport.pageTop]);
     assert.deepEqual(offsets, [0, 0, 0, 0]);
@@ -215,22 +226,25 @@ describe("touch", () => {
   });
 
   describe("the name typed with the phone's keyboard", () => {
-    // Opens player 1's name field with the input focused, as a tap on it leaves it.
-    async function nameField() {
-      const page = await openOn(kPhone);
+    // Opens player 1's name field with the input focused, as a tap on it leaves it; null when
+    // `t` is skipped.
+    async function nameField(t) {
+      const page = await openOn(t, kPhone);
+      if (!page) return null;
       await game.waitForScreen(page, kTitle, "title");
       await recordKeys(page);
       await tap(page, "1");
       await waitForKeys(page, "J N Esc");
       await tap(page, "N");
       await waitForKeys(page, "Enter Esc");
-      await tapElement(page, "#name");
+      await page.tap("#name");
       await page.evaluate(() => { window.pushedKeys = []; });
       return page;
     }
 
-    it("reaches the game once per letter: composed, corrected, and as characters the PC has", async () => {
-      const page = await nameField();
+    it("reaches the game once per letter: composed, corrected, and as characters the PC has", async (t) => {
+      const page = await nameField(t);
+      if (!page) return;
       // A word composed step by step reaches the field as each step changes it, and ends there as
       // composed, no letter twice.
       await composeOnPhone(page, ["Z", "Zo", "Zoe", "Zo\u00eb"], "Zo\u00eb");
@@ -256,8 +270,9 @@ describe("touch", () => {
       assert.deepEqual(await pushedKeys(page), [...Array(4).fill(kBackspace), ...codes("a"), 0x89, ...codes("x"), 0xe0]);
     });
 
-    it("keeps to the field's 8 characters, even when a whole suggestion replaces them", async () => {
-      const page = await nameField();
+    it("keeps to the field's 8 characters, even when a whole suggestion replaces them", async (t) => {
+      const page = await nameField(t);
+      if (!page) return;
       await typeOnPhone(page, "Abcdefghij");
       await game.waitForPixels(page, (pixels) => nameShown(pixels, "Abcdefgh"), "eight characters");
       assert.equal((await nameInput(page)).value, "Abcdefgh");
@@ -267,9 +282,9 @@ describe("touch", () => {
       await typeOnPhone(page, "Zyxwvuts");
       await game.waitForPixels(page, (pixels) => nameShown(pixels, "Zyxwvuts"), "the replaced name");
       // The phone's Backspace and its Enter key.
-      await page.keyboard.press("Backspace");
+      await page.press("Backspace");
       await game.waitForPixels(page, (pixels) => nameShown(pixels, "Zyxwvut"), "one character less");
-      await page.keyboard.press("Enter");
+      await page.press("Enter");
       await waitForKeys(page, "J N Esc");
       assert.equal(await focusedId(page), "screen");
       assert.deepEqual(await pushedKeys(page), [
@@ -278,8 +293,9 @@ describe("touch", () => {
     });
   });
 
-  it("sends one key for a long press", async () => {
-    const page = await openOn(kPhone);
+  it("sends one key for a long press", async (t) => {
+    const page = await openOn(t, kPhone);
+    if (!page) return;
     await game.waitForScreen(page, kTitle, "title");
     await tap(page, "2");
     await waitForKeys(page, "PgDn Esc");
@@ -293,16 +309,18 @@ describe("touch", () => {
     assert.deepEqual((await promptLog(page)).slice(shown), ["PgUp PgDn Esc"]);
   });
 
-  it("starts the sound with a tap", async () => {
-    const page = await openOn(kPhone);
+  it("starts the sound with a tap", async (t) => {
+    const page = await openOn(t, kPhone);
+    if (!page) return;
     await game.waitForScreen(page, kTitle, "title");
     assert.equal(await page.evaluate(() => torvelikHost.speaker.context), null);
     await tap(page, "2");
-    await page.waitForFunction(() => torvelikHost.speaker.context?.state === "running", { timeout: 10000 });
+    await page.waitFor(() => torvelikHost.speaker.context?.state === "running");
   });
 
-  it("shows a Toets key after 9 that starts the game again", async () => {
-    const page = await openOn(kPhone);
+  it("shows a Toets key after 9 that starts the game again", async (t) => {
+    const page = await openOn(t, kPhone);
+    if (!page) return;
     await game.waitForScreen(page, kTitle, "title");
     await tap(page, "9");
     const blank = screenPixels(Array(kRows * kColumns).fill({ code: 0x20, fg: 7, bg: 0, blink: false }));
@@ -316,7 +334,7 @@ describe("touch", () => {
   it("shows the keys on other screens on request, remembered, and a click is one key", async () => {
     const page = await game.open();
     await game.waitForScreen(page, kTitle, "title");
-    const keysShown = () => page.$eval("#keys", (e) => getComputedStyle(e).display !== "none");
+    const keysShown = () => page.evaluate(() => getComputedStyle(document.getElementById("keys")).display !== "none");
     assert.equal(await keysShown(), false);
     await page.click("#keys-toggle");
     assert.equal(await keysShown(), true);

@@ -1,5 +1,6 @@
 // Phones and tablets in Chromium's device emulation, and what a finger does on the page: the
-// touch keys found by their PC key's name, as a screen reader finds them, and tapped.
+// touch keys found by their PC key's name, as a screen reader finds them, and tapped. Fingers
+// go through the puppeteer page (see browser.js): only Chromium has a touch screen to emulate.
 
 const assert = require("node:assert/strict");
 
@@ -8,21 +9,19 @@ const assert = require("node:assert/strict");
 const kDevices = [
   {
     name: "phone upright",
-    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, touch: true },
     keys: "below",
     fills: "width",
   },
   {
     name: "phone on its side",
-    viewport: {
-      width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true,
-    },
+    viewport: { width: 844, height: 390, deviceScaleFactor: 3, touch: true },
     keys: "beside",
     fills: "height",
   },
   {
     name: "tablet",
-    viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    viewport: { width: 768, height: 1024, deviceScaleFactor: 2, touch: true },
     keys: "below",
     fills: "width",
   },
@@ -38,7 +37,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The keys shown, in order: the PC key's name each starts with (its accessible name's first
 // word) and its middle in CSS pixels.
 async function shownKeys(page) {
-  return page.$$eval("#keys button", (buttons) => buttons.map((button) => {
+  return page.evaluate(() => [...document.querySelectorAll("#keys button")].map((button) => {
     const r = button.getBoundingClientRect();
     const name = (button.getAttribute("aria-label") ?? button.textContent).split(" ")[0];
     return { name, x: r.left + r.width / 2, y: r.top + r.height / 2 };
@@ -68,15 +67,15 @@ async function keyCentre(page, name) {
 
 async function tap(page, name) {
   const { x, y } = await keyCentre(page, name);
-  await page.touchscreen.tap(x, y);
+  await page.puppeteer.touchscreen.tap(x, y);
 }
 
 // A finger on the key for `holdMs` before it lets go.
 async function longPress(page, name, holdMs) {
   const { x, y } = await keyCentre(page, name);
-  await page.touchscreen.touchStart(x, y);
+  await page.puppeteer.touchscreen.touchStart(x, y);
   await sleep(holdMs);
-  await page.touchscreen.touchEnd();
+  await page.puppeteer.touchscreen.touchEnd();
 }
 
 // Notes every key that reaches the keyboard buffer, in window.pushedKeys.
@@ -101,12 +100,12 @@ const promptLog = (page) => page.evaluate(() => window.torvelikTestHooks.prompts
 // Waits until the program shows a prompt with keys `names` (space-separated) after the first
 // `since` prompts; returns its place in the log.
 async function waitForPromptAfter(page, since, names) {
-  const found = await page.waitForFunction((since, names) => {
+  const found = await page.waitFor((since, names) => {
     const at = window.torvelikTestHooks.prompts.slice(since)
       .findIndex((prompt) => prompt.keys.map((key) => key.name).join(" ") === names);
     return at >= 0 && { at: since + at };
-  }, { timeout: kPatienceMs }, since, names);
-  return (await found.jsonValue()).at;
+  }, since, names);
+  return found.at;
 }
 
 // Where the screen and the keys are, in CSS pixels.
