@@ -108,9 +108,10 @@ async function launchPuppeteer(engineName, guard) {
         "--autoplay-policy=user-gesture-required",
         // 127.0.0.1 goes past the proxy, as it always does in Chromium.
         `--proxy-server=${guard.url}`,
-        // Calls home that the switches above leave: the clock, the component updater (which
-        // --disable-component-update does not stop) and the Google account.
-        "--disable-features=NetworkTimeServiceQuerying",
+        // Calls home that the switches above leave: the clock, autofill's guesses about a page
+        // with a text input, the component updater (which --disable-component-update does not
+        // stop) and the Google account.
+        "--disable-features=NetworkTimeServiceQuerying,AutofillServerCommunication",
         `--component-updater=url-source=${guard.url}/`,
         `--gaia-url=${guard.url}/`,
       ],
