@@ -47,13 +47,16 @@ void ClearScreen();
 Key ReadKey();
 // The next key typed; until one comes, time passes as the player thinks.
 Key WaitForKey();
-// Reads keys until none is waiting: typed-ahead keys are no answer to what comes next.
+// Reads keys until none is waiting and throws every one away, Escape too: typed-ahead keys are
+// no answer to what comes next.
 void DiscardKeys();
 
 // Tells the front ends what the program waits for from now on (see Prompt). The prompt's keys
 // must outlive it: they are static tables of the routines.
 void SetPrompt(const Prompt& prompt);
 const Prompt& CurrentPrompt();
+// Whether a front end hears the words: a routine puts none together otherwise.
+bool Narrating();
 // Tells one event in words (UTF-8, Dutch) to the front ends that speak.
 void Narrate(std::string_view text);
 // The whole standing in words, for the front ends to say when the player asks.

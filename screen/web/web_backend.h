@@ -24,6 +24,7 @@ class WebBackend : public Backend {
   std::optional<Key> NextKey() override;
   void Present(const ScreenCells& cells, const CursorState& cursor) override;
   void ShowPrompt(const Prompt& prompt) override;
+  bool Narrating() const override { return true; }
   void Narrate(std::string_view text, Narration kind) override;
   void SoundTone(const Tone& tone) override;
   // Tones are in the audio clock's hands once scheduled; nothing is left to wait for.

@@ -69,7 +69,16 @@ class WebHost {
   // `forKey`, once a key is buffered.
   wait(untilMs, forKey, wake) {
     this.pending = { untilMs, forKey, wake };
+    const hooks = window.torvelikTestHooks;
+    if (forKey && hooks && hooks.keyWaits) hooks.keyWaits.push(performance.now());
     this.channel.port2.postMessage(null);
+  }
+
+  // What the program waits for, { untilMs, forKey } as wait() was given it, or null while it
+  // runs or has ended: tests learn from it when the program has done what they asked of it.
+  waiting() {
+    const pending = this.pending;
+    return pending === null ? null : { untilMs: pending.untilMs, forKey: pending.forKey };
   }
 
   // After the program's end: resolves `wake` on the next key or click.
