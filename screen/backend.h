@@ -20,7 +20,7 @@ enum class Narration : std::uint8_t { Event, Standing };
 
 // One tone as the queue scheduled it.
 struct Tone {
-  int frequency = 0;  // Hz; 30000 is a silent rest
+  int frequency = 0;  // Hz; kSilentFrequency (console.h) is a silent rest
   SubTicks start = 0;
   SubTicks length = 0;
   constexpr bool operator==(const Tone&) const = default;

@@ -6,13 +6,16 @@
 #include "screen/backend.h"
 #include "screen/cells.h"
 #include "screen/key.h"
+#include "screen/pc_timer.h"
 #include "screen/prompt.h"
 
 // The console operations: an emulated PC text adapter, keyboard buffer, speaker and clock.
 // All drawing and key reading of the program goes through these.
 
-inline constexpr double kTicksPerSecond = 18.20648193359375;
-inline constexpr double kSecondsPerTick = 0.05492549321979919;
+// The clock tick of the PC timer: 18.20648193359375 a second, each 0.05492549321979919 s long.
+inline constexpr double kTicksPerSecond =
+    static_cast<double>(kTimerHz) / (kTimerCountsPerSubTick * kSubTicksPerTick);
+inline constexpr double kSecondsPerTick = 1 / kTicksPerSecond;
 inline constexpr int kMaxWaitingTones = 32;
 inline constexpr int kSilentFrequency = 30000;
 

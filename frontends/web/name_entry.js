@@ -61,7 +61,8 @@ class NameEntry {
     while (same < this.given.length && same < wanted.length && this.given[same] === wanted[same])
       ++same;
     const keys = [];
-    for (let i = same; i < this.given.length; ++i) keys.push(kControlKeys.Backspace);
+    const backspace = this.keyboard.codeOfKey("Backspace");
+    for (let i = same; i < this.given.length; ++i) keys.push(backspace);
     for (const ch of wanted.slice(same)) keys.push(this.keyboard.codeOf(ch));
     this.given = wanted;
     if (keys.length > 0) this.feed.type(keys);

@@ -1,28 +1,61 @@
 // The page around the screen: starts the program, passes it keys, taps and clicks, the sound
-// button and the touch keys, and says in words what went wrong when the game cannot run.
+// button and the touch keys, keeps a copy of the site for playing offline, and says in words what
+// went wrong when the game cannot run.
 
 (function () {
   const canvas = document.getElementById("screen");
+  const view = document.getElementById("view");
+  const screenBox = document.getElementById("screen-box");
+  const outline = document.getElementById("outline");
   const notice = document.getElementById("notice");
   const soundButton = document.getElementById("sound");
   const keysArea = document.getElementById("keys");
   const keysButton = document.getElementById("keys-toggle");
   const nameInput = document.getElementById("name");
   const kKeysStorageKey = "torvelik.keys";
+  // "?v=" and the build's version, as index.html asked for this script; the program's files are
+  // asked for with the same, so that they come from the same build.
+  const version = new URL(document.currentScript.src).search;
 
   function say(text) {
     notice.textContent = text;
     notice.hidden = false;
+    outline.textContent = "";
   }
 
+  // A page opened as a file may not fetch the program's files, whatever the browser.
+  if (location.protocol === "file:") {
+    say("TORVELIK speelt niet als bestand (file://): de browser laadt het programma dan niet. " +
+        "Zet de map op een webserver, bijvoorbeeld met make serve-web, en open het adres dat die noemt.");
+    return;
+  }
   if (typeof WebAssembly !== "object") {
     say("Deze browser kan geen WebAssembly uitvoeren; TORVELIK speelt in een recente browser.");
+    return;
+  }
+  // The smallest module there is: only a Content-Security-Policy without 'wasm-unsafe-eval'
+  // refuses it, some browsers as it is compiled, others as it is instantiated.
+  try {
+    new WebAssembly.Instance(new WebAssembly.Module(Uint8Array.of(0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00)));
+  } catch {
+    say("TORVELIK kan hier niet starten: de Content-Security-Policy van deze site verbiedt " +
+        "WebAssembly. De beheerder van de site kan het toestaan met 'wasm-unsafe-eval' in script-src.");
     return;
   }
 
   const host = new WebHost(canvas, kVgaFontBase64);
   window.torvelikHost = host;
   host.onNotice = say;
+
+  const sharpView = new SharpView(view, host.screen);
+  let drawn = false;
+  host.screen.onDraw = (areas) => {
+    sharpView.draw(areas);
+    if (drawn) return;
+    drawn = true;
+    outline.hidden = true;
+    (window.requestIdleCallback ?? setTimeout)(keepOffline);
+  };
 
   function showSound() {
     soundButton.textContent = host.speaker.on ? "Geluid aan" : "Geluid uit";
@@ -33,12 +66,19 @@
     host.speaker.start();
     host.speaker.setOn(!host.speaker.on, true);
     showSound();
-    canvas.focus();
+    view.focus();
   });
 
+  const keysHint = document.getElementById("hint");
+  const restartHint = document.getElementById("restart");
+  host.onEnded = (ended) => {
+    restartHint.hidden = !ended;
+    keysHint.hidden = ended;
+  };
+
   const feed = new KeyFeed(host);
-  const touchKeys = new TouchKeys(keysArea, feed);
-  const nameEntry = new NameEntry(nameInput, canvas, host.keyboard, feed);
+  const touchKeys = new TouchKeys(keysArea, host.keyboard, feed);
+  const nameEntry = new NameEntry(nameInput, view, host.keyboard, feed);
   // Touch screens always show the keys (see index.html); other screens on request.
   const keysShown = () => getComputedStyle(keysArea).display !== "none";
   host.onPromptChange = (prompt) => {
@@ -58,7 +98,7 @@
     } catch {
       // Without storage the choice lasts for this visit.
     }
-    canvas.focus();
+    view.focus();
   });
   try {
     showKeys(localStorage.getItem(kKeysStorageKey) === "on");
@@ -68,20 +108,20 @@
 
   // In the name input the keys that edit text are the input's: it edits its text with them, and
   // NameEntry passes the change on. These go to the game as they are.
-  const kFieldKeys = [kControlKeys.Enter, kControlKeys.Escape, kControlKeys.Tab];
+  const kFieldKeys = ["Enter", "Escape", "Tab"];
   window.addEventListener("keydown", (event) => {
     // The key that ends a composition belongs to the input method.
     if (event.isComposing) return;
     const key = host.keyboard.translate(event);
     if (key === null) return;
-    if (event.target === nameInput && !kFieldKeys.includes(key)) return;
+    if (event.target === nameInput && !kFieldKeys.includes(event.key)) return;
     event.preventDefault();
     feed.press(key);
   });
-  canvas.addEventListener("pointerdown", () => {
+  screenBox.addEventListener("pointerdown", () => {
     // A tap on the screen while a name is asked brings up the phone's keyboard.
     if (nameEntry.active && keysShown()) nameInput.focus({ preventScroll: true });
-    else canvas.focus();
+    else view.focus();
     host.speaker.start();
     host.takeRestart();
   });
@@ -91,6 +131,16 @@
     host.setHidden(document.visibilityState === "hidden");
   });
   host.setHidden(document.visibilityState === "hidden");
+
+  // Once the game plays, the service worker keeps a copy of this build for playing offline;
+  // registered only then, when the page has a moment, so that its downloads do not slow the
+  // first start.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("sw.js").catch(() => {
+      // Without it the game plays as before, only not offline.
+    });
+  }
 
   // A program file that fails to load or compile ends in an abort or, for a failed download
   // of torvelik.wasm, in a rejected promise that nobody catches.
@@ -102,14 +152,15 @@
   window.addEventListener("unhandledrejection", failed);
   window.Module = {
     arguments: [location.search],
+    locateFile: (path, prefix) => prefix + path + version,
     onRuntimeInitialized: () => { running = true; },
     onAbort: failed,
   };
   const program = document.createElement("script");
-  program.src = "torvelik.js";
+  program.src = `torvelik.js${version}`;
   program.onerror = () => say("TORVELIK kon niet laden: torvelik.js ontbreekt op de server.");
   document.body.appendChild(program);
 
   showSound();
-  canvas.focus();
+  view.focus();
 })();

@@ -4,11 +4,9 @@
 // screen readers and tests find each key by it.
 
 class TouchKeys {
-  // Where any key answers, one button stands for all of them.
-  static kAnyKey = { code: kControlKeys.Enter, name: "Toets", meaning: "verder" };
-
-  constructor(area, feed) {
+  constructor(area, keyboard, feed) {
     this.area = area;
+    this.keyboard = keyboard;
     this.feed = feed;
     this.prompt = null;
     this.frame = 0;
@@ -27,7 +25,9 @@ class TouchKeys {
   draw() {
     this.frame = 0;
     for (const button of this.buttons) button.remove();
-    const keys = this.prompt.anyKey ? [TouchKeys.kAnyKey] : this.prompt.keys;
+    // Where any key answers, one button stands for all of them.
+    const anyKey = { code: this.keyboard.codeOfKey("Enter"), name: "Toets", meaning: "verder" };
+    const keys = this.prompt.anyKey ? [anyKey] : this.prompt.keys;
     this.buttons = keys.map((key) => this.makeButton(key, TouchKeys.shape(key, keys)));
     this.area.append(...this.buttons);
   }

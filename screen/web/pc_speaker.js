@@ -2,7 +2,6 @@
 // the audio clock's time for its place on the game clock.
 
 class PcSpeaker {
-  static kRestFrequency = 30000;
   static kVolume = 0.08;
   // Soft edges, so that a tone starts and stops without a click.
   static kEdgeSeconds = 0.0015;
@@ -13,6 +12,18 @@ class PcSpeaker {
     this.output = null;
     this.held = false;
     this.on = PcSpeaker.remembered() !== "off";
+    // The frequency of a silent rest, as the program says.
+    this.restFrequency = null;
+    // Whether the choice remembered for the site holds here; a choice for one visit ends that.
+    this.followsRemembered = true;
+    this.onChange = () => {};
+    // The button pressed in another tab of the site turns the sound here too.
+    window.addEventListener("storage", (event) => {
+      if (event.key !== PcSpeaker.kStorageKey && event.key !== null) return;
+      if (!this.followsRemembered) return;
+      this.turn(PcSpeaker.remembered() !== "off");
+      this.onChange();
+    });
   }
 
   static remembered() {
@@ -42,14 +53,19 @@ class PcSpeaker {
 
   // Sound on or off; `remember` keeps the choice for the next visit.
   setOn(on, remember) {
-    this.on = on;
-    if (this.output !== null) this.output.gain.value = on ? 1 : 0;
+    this.followsRemembered = remember;
+    this.turn(on);
     if (!remember) return;
     try {
       localStorage.setItem(PcSpeaker.kStorageKey, on ? "on" : "off");
     } catch {
       // Storage may be off in private windows; the choice then lasts for this visit.
     }
+  }
+
+  turn(on) {
+    this.on = on;
+    if (this.output !== null) this.output.gain.value = on ? 1 : 0;
   }
 
   // A hidden page holds the game clock, and the audio clock with it.
@@ -66,7 +82,7 @@ class PcSpeaker {
     if (this.context === null || this.context.state === "closed") return null;
     const begin = this.context.currentTime + Math.max(0, delayMs) / 1000;
     const end = begin + lengthMs / 1000;
-    if (frequency === PcSpeaker.kRestFrequency) return { begin, end };
+    if (frequency === this.restFrequency) return { begin, end };
     const edge = Math.min(PcSpeaker.kEdgeSeconds, (end - begin) / 2);
     const oscillator = this.context.createOscillator();
     oscillator.type = "square";

@@ -48,11 +48,17 @@ class WebHost {
     this.onNarrate = () => {};
     this.standing = "";
     this.onSound = () => {};
+    // Called with true when the program has ended and waits to start again, false when it starts.
+    this.onEnded = () => {};
+    this.speaker.onChange = () => this.onSound();
   }
 
-  open(mute, unicodeOfCode) {
-    this.keyboard.setCharacterTable(unicodeOfCode);
-    if (mute) {
+  // What the program says about the machine when it starts (see torvelik_open).
+  open(machine) {
+    this.keyboard.setKeys(machine.unicodeOfCode, machine.namedKeys, machine.keyBufferSize);
+    this.speaker.restFrequency = machine.restFrequency;
+    this.screen.setBlinkPeriods(machine.blinkHalfPeriodMs, machine.cursorBlinkHalfPeriodMs);
+    if (machine.mute) {
       this.speaker.setOn(false, false);
       this.onSound();
     }
@@ -84,6 +90,7 @@ class WebHost {
   // After the program's end: resolves `wake` on the next key or click.
   waitForRestart(wake) {
     this.restart = wake;
+    this.onEnded(true);
     this.onPrompt({ keys: [], anyKey: true, textField: false, textLength: 0 });
   }
 
@@ -93,6 +100,7 @@ class WebHost {
     const wake = this.restart;
     this.restart = null;
     this.keyboard.keys = [];
+    this.onEnded(false);
     wake();
     return true;
   }

@@ -286,7 +286,7 @@ describe(`touch in ${engine}`, () => {
       await game.waitForPixels(page, (pixels) => nameShown(pixels, "Zyxwvut"), "one character less");
       await page.press("Enter");
       await waitForKeys(page, "J N Esc");
-      assert.equal(await focusedId(page), "screen");
+      assert.equal(await focusedId(page), "view");
       assert.deepEqual(await pushedKeys(page), [
         ...codes("Abcdefgh"), ...Array(8).fill(kBackspace), ...codes("Zyxwvuts"), kBackspace, kEnter,
       ]);

@@ -108,18 +108,25 @@ async function waitForPromptAfter(page, since, names) {
   return found.at;
 }
 
-// Where the screen and the keys are, in CSS pixels.
+// Where the screen and the keys are, in CSS pixels. The screen is the 4:3 picture in the middle
+// of the box the page gives it.
 async function measure(page) {
   return page.evaluate(() => {
     const box = (element) => {
       const r = element.getBoundingClientRect();
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
     };
+    const screenBox = box(document.getElementById("screen-box"));
+    const width = Math.min(screenBox.width, (screenBox.height * 4) / 3);
+    const height = (width * 3) / 4;
+    const left = screenBox.left + (screenBox.width - width) / 2;
+    const top = screenBox.top + (screenBox.height - height) / 2;
     const targets = [...document.querySelectorAll("#keys button, #name:not([hidden])")];
     return {
       viewport: { width: innerWidth, height: innerHeight },
       scroll: { width: document.scrollingElement.scrollWidth, height: document.scrollingElement.scrollHeight },
-      screen: box(document.getElementById("screen")),
+      screenBox,
+      screen: { left, top, right: left + width, bottom: top + height, width, height },
       keysArea: box(document.getElementById("keys")),
       keys: targets.map((element) => ({ name: element.id || element.dataset.key, ...box(element) })),
     };
@@ -136,18 +143,17 @@ const inside = (a, area) => a.left >= area.left - kSlackPx && a.top >= area.top 
 // screen and of each other, the page without anything to scroll; `safe` is the part of the
 // window outside the notch and rounded corners.
 function assertLayout(layout, device, what, safe = null) {
-  const { viewport, scroll, screen, keys } = layout;
+  const { viewport, scroll, screenBox, screen, keys } = layout;
   const view = safe ?? { left: 0, top: 0, right: viewport.width, bottom: viewport.height };
   assert.ok(scroll.width <= viewport.width && scroll.height <= viewport.height,
             `${what}: the page scrolls (${scroll.width}x${scroll.height})`);
   assert.ok(inside(screen, view), `${what}: the screen is not whole in view: ${JSON.stringify(screen)}`);
-  assert.ok(Math.abs(screen.width / screen.height - 4 / 3) < 0.01, `${what}: the screen is not 4:3`);
   assert.ok(keys.length > 0, `${what}: no keys`);
   for (const key of keys) {
     assert.ok(key.width >= kFingerPx && key.height >= kFingerPx,
               `${what}: key ${key.name} is ${key.width}x${key.height}`);
     assert.ok(inside(key, view), `${what}: key ${key.name} is not in view`);
-    assert.ok(!overlaps(key, screen), `${what}: key ${key.name} covers the screen`);
+    assert.ok(!overlaps(key, screenBox), `${what}: key ${key.name} covers the screen`);
     for (const other of keys) {
       if (other !== key) assert.ok(!overlaps(key, other), `${what}: keys ${key.name} and ${other.name} overlap`);
     }
