@@ -10,6 +10,8 @@ TEST_DIR ?= build-tests
 # the web site (make web)
 WEB_DIR ?= build-web
 WEB_PORT ?= 8000
+# 0.0.0.0 serves the site to the phones and tablets of the network too.
+WEB_HOST ?= 127.0.0.1
 # Debian's emscripten finds its node modules (acorn and others) only through NODE_PATH.
 export NODE_PATH ?= /usr/share/nodejs
 WEB_TEST_MODULES = tests/web/node_modules/.package-lock.json
@@ -47,8 +49,8 @@ web: web-deps
 	cmake --build $(WEB_DIR) -j $(JOBS)
 
 serve-web: web
-	@echo "TORVELIK speelt op http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stopt de server)"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR)/site $(WEB_PORT)
+	@echo "TORVELIK speelt op http://$(WEB_HOST):$(WEB_PORT)/  (Ctrl-C stopt de server)"
+	python3 -m http.server --bind $(WEB_HOST) --directory $(WEB_DIR)/site $(WEB_PORT)
 
 # The browser tests' client libraries, exactly as package-lock.json pins them.
 $(WEB_TEST_MODULES): tests/web/package.json tests/web/package-lock.json | web-deps

@@ -37,7 +37,7 @@ std::optional<Key> HeadlessBackend::NextKey() {
 }
 
 void HeadlessBackend::ShowPrompt(const Prompt& prompt) {
-  ShownPrompt shown{{}, prompt.anyKey, prompt.textField};
+  ShownPrompt shown{{}, prompt.anyKey, prompt.textField, prompt.textLength};
   for (const PromptKey& key : prompt.keys) shown.keys.emplace_back(key.name);
   prompts_.push_back(std::move(shown));
 }

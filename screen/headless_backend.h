@@ -43,6 +43,7 @@ class HeadlessBackend : public Backend {
     std::vector<std::string> keys;
     bool anyKey = false;
     bool textField = false;
+    int textLength = 0;
     bool operator==(const ShownPrompt&) const = default;
   };
   // Every prompt shown, in order; the last one is in force.

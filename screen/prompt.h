@@ -18,9 +18,10 @@ struct Prompt {
   std::span<const PromptKey> keys;  // the keys answered here; none when nothing is asked
   bool anyKey = false;              // whatever key comes next answers
   bool textField = false;           // the text entry field takes what is typed
+  int textLength = 0;               // the most characters the field holds, while textField
 
   bool operator==(const Prompt& other) const {
     return keys.data() == other.keys.data() && keys.size() == other.keys.size() &&
-           anyKey == other.anyKey && textField == other.textField;
+           anyKey == other.anyKey && textField == other.textField && textLength == other.textLength;
   }
 };

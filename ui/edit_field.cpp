@@ -84,7 +84,7 @@ std::string EditField(int maxLength, std::string_view defaultText) {
   const int row = CursorRow();
   const int column = CursorColumn();
   Field field{std::string(defaultText), maxLength, 0};
-  const PromptScope prompt({kFieldKeys, false, true});
+  const PromptScope prompt({kFieldKeys, false, true, maxLength});
   DiscardKeys();
   field.position = field.Length() + 1;
   MoveCursor(row, column);

@@ -1,6 +1,6 @@
-// The page around the screen: starts the program, passes it keys and clicks, the sound button,
-// keeps a copy of the site for playing offline, and says in words what went wrong when the game
-// cannot run.
+// The page around the screen: starts the program, passes it keys, taps and clicks, the sound
+// button and the touch keys, keeps a copy of the site for playing offline, and says in words what
+// went wrong when the game cannot run.
 
 (function () {
   const canvas = document.getElementById("screen");
@@ -9,6 +9,10 @@
   const outline = document.getElementById("outline");
   const notice = document.getElementById("notice");
   const soundButton = document.getElementById("sound");
+  const keysArea = document.getElementById("keys");
+  const keysButton = document.getElementById("keys-toggle");
+  const nameInput = document.getElementById("name");
+  const kKeysStorageKey = "torvelik.keys";
   // "?v=" and the build's version, as index.html asked for this script; the program's files are
   // asked for with the same, so that they come from the same build.
   const version = new URL(document.currentScript.src).search;
@@ -65,25 +69,64 @@
     view.focus();
   });
 
-  const keysHint = document.getElementById("keys");
+  const keysHint = document.getElementById("hint");
   const restartHint = document.getElementById("restart");
   host.onEnded = (ended) => {
     restartHint.hidden = !ended;
     keysHint.hidden = ended;
   };
 
+  const feed = new KeyFeed(host);
+  const touchKeys = new TouchKeys(keysArea, host.keyboard, feed);
+  const nameEntry = new NameEntry(nameInput, view, host.keyboard, feed);
+  // Touch screens always show the keys (see index.html); other screens on request.
+  const keysShown = () => getComputedStyle(keysArea).display !== "none";
+  host.onPromptChange = (prompt) => {
+    touchKeys.show(prompt);
+    nameEntry.setPrompt(prompt, keysShown());
+  };
+
+  function showKeys(on) {
+    document.documentElement.classList.toggle("keys-on", on);
+    keysButton.setAttribute("aria-pressed", String(on));
+  }
+  keysButton.addEventListener("click", () => {
+    const on = !document.documentElement.classList.contains("keys-on");
+    showKeys(on);
+    try {
+      localStorage.setItem(kKeysStorageKey, on ? "on" : "off");
+    } catch {
+      // Without storage the choice lasts for this visit.
+    }
+    view.focus();
+  });
+  try {
+    showKeys(localStorage.getItem(kKeysStorageKey) === "on");
+  } catch {
+    showKeys(false);
+  }
+
+  // In the name input the keys that edit text are the input's: it edits its text with them, and
+  // NameEntry passes the change on. These go to the game as they are.
+  const kFieldKeys = ["Enter", "Escape", "Tab"];
   window.addEventListener("keydown", (event) => {
+    // The key that ends a composition belongs to the input method.
+    if (event.isComposing) return;
     const key = host.keyboard.translate(event);
     if (key === null) return;
+    if (event.target === nameInput && !kFieldKeys.includes(event.key)) return;
     event.preventDefault();
-    host.speaker.start();
-    if (!host.takeRestart()) host.keyboard.push(key);
+    feed.press(key);
   });
   screenBox.addEventListener("pointerdown", () => {
-    view.focus();
+    // A tap on the screen while a name is asked brings up the phone's keyboard.
+    if (nameEntry.active && keysShown()) nameInput.focus({ preventScroll: true });
+    else view.focus();
     host.speaker.start();
     host.takeRestart();
   });
+  // A touch counts as a gesture that may start the sound only once the finger is lifted.
+  window.addEventListener("pointerup", () => host.speaker.start());
   document.addEventListener("visibilitychange", () => {
     host.setHidden(document.visibilityState === "hidden");
   });

@@ -9,6 +9,7 @@ class PcKeyboard {
     this.namedKeys = new Map();
     this.bufferSize = 0;
     this.onKey = () => {};
+    this.onTake = () => {};
   }
 
   // The keys as the program reads them: the code page 437 code of each character (by Unicode),
@@ -31,9 +32,17 @@ class PcKeyboard {
     if (!altGraph && (event.ctrlKey || event.metaKey || event.altKey)) return null;
     if (this.namedKeys.has(event.key)) return this.namedKeys.get(event.key);
     const chars = [...event.key];
-    if (chars.length !== 1) return null;
-    const code = this.cp437.get(chars[0].codePointAt(0));
-    return code === undefined ? null : code;
+    return chars.length === 1 ? this.codeOf(chars[0]) : null;
+  }
+
+  // The code page 437 code a character is typed as, or null when the PC has no such character.
+  codeOf(character) {
+    return this.cp437.get(character.codePointAt(0)) ?? null;
+  }
+
+  // The key the browser calls `name` ("Enter", "Backspace") as the game reads it.
+  codeOfKey(name) {
+    return this.namedKeys.get(name) ?? null;
   }
 
   // Buffers a key as translate gave it; a key past the full buffer is lost.
@@ -43,10 +52,17 @@ class PcKeyboard {
   }
 
   take() {
-    return this.keys.length > 0 ? this.keys.shift() : -1;
+    if (this.keys.length === 0) return -1;
+    const key = this.keys.shift();
+    this.onTake();
+    return key;
   }
 
   hasKey() {
     return this.keys.length > 0;
+  }
+
+  hasRoom() {
+    return this.keys.length < this.bufferSize;
   }
 }

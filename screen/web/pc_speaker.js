@@ -36,7 +36,12 @@ class PcSpeaker {
 
   // Browsers let a page sound only after a gesture: the first key or click calls this.
   start() {
-    if (this.context !== null) return;
+    if (this.context !== null) {
+      // Made before the browser counted a gesture (a touch counts only once it ends), the
+      // context waits for one to run.
+      if (this.context.state === "suspended" && !this.held) this.context.resume();
+      return;
+    }
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass) return;
     this.context = new AudioContextClass();

@@ -24,7 +24,7 @@ bool torvelik_has_key();
 void torvelik_present(const Cell* cells, int row, int column, bool visible);
 void torvelik_tone(int frequency, double startMs, double lengthMs, double start, double length);
 void torvelik_notice(const char* text);
-void torvelik_prompt(const char* keys, bool anyKey, bool textField);
+void torvelik_prompt(const char* keys, bool anyKey, bool textField, int textLength);
 void torvelik_narrate(const char* text, int length, bool standing);
 }
 
@@ -150,7 +150,7 @@ void WebBackend::ShowPrompt(const Prompt& prompt) {
     keys += key.meaning;
     keys += '\n';
   }
-  torvelik_prompt(keys.c_str(), prompt.anyKey, prompt.textField);
+  torvelik_prompt(keys.c_str(), prompt.anyKey, prompt.textField, prompt.textLength);
 }
 
 void WebBackend::Narrate(std::string_view text, Narration kind) {

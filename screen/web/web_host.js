@@ -40,8 +40,9 @@ class WebHost {
     this.channel.port1.onmessage = () => this.check();
     this.keyboard.onKey = () => this.check();
     this.onNotice = () => {};
-    // What the program waits for: { keys: [{ code, name, meaning }], anyKey, textField }.
-    this.prompt = { keys: [], anyKey: false, textField: false };
+    // What the program waits for: { keys: [{ code, name, meaning }], anyKey, textField,
+    // textLength }.
+    this.prompt = { keys: [], anyKey: false, textField: false, textLength: 0 };
     this.onPromptChange = () => {};
     // One event of the game in words, and the standing of the match to say when asked.
     this.onNarrate = () => {};
@@ -65,6 +66,8 @@ class WebHost {
 
   onPrompt(prompt) {
     this.prompt = prompt;
+    const hooks = window.torvelikTestHooks;
+    if (hooks && hooks.prompts) hooks.prompts.push(prompt);
     this.onPromptChange(prompt);
   }
 
@@ -88,7 +91,7 @@ class WebHost {
   waitForRestart(wake) {
     this.restart = wake;
     this.onEnded(true);
-    this.onPrompt({ keys: [], anyKey: true, textField: false });
+    this.onPrompt({ keys: [], anyKey: true, textField: false, textLength: 0 });
   }
 
   // A key or click that may start the program again; returns whether it did.

@@ -57,12 +57,12 @@ mergeInto(LibraryManager.library, {
   },
 
   // What the program waits for: keys as lines of "code<TAB>name<TAB>meaning".
-  torvelik_prompt: function (keys, anyKey, textField) {
+  torvelik_prompt: function (keys, anyKey, textField, textLength) {
     var list = UTF8ToString(keys).split("\n").filter(Boolean).map(function (line) {
       var parts = line.split("\t");
       return { code: Number(parts[0]), name: parts[1], meaning: parts[2] };
     });
-    torvelikHost.onPrompt({ keys: list, anyKey: !!anyKey, textField: !!textField });
+    torvelikHost.onPrompt({ keys: list, anyKey: !!anyKey, textField: !!textField, textLength: textLength });
   },
 
   torvelik_narrate: function (text, length, standing) {

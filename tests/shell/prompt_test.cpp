@@ -38,7 +38,8 @@ class PromptWatcher : public HeadlessBackend {
 
 const Shown kMenu{{"1", "2", "9"}};
 const Shown kComputerQuestion{{"J", "N", "Esc"}};
-const Shown kNameField{{"Enter", "Esc"}, false, true};
+// A name is at most 8 characters.
+const Shown kNameField{{"Enter", "Esc"}, false, true, 8};
 const Shown kColumnChoice{{"1", "2", "3", "4", "5", "6", "Esc"}};
 const Shown kQuitQuestion{{"J", "N"}};
 

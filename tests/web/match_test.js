@@ -107,7 +107,7 @@ describe(`computer against computer at speed 100 in ${engine}`, () => {
   it("9 ends the program with a blank screen and a hint; a click starts it again from the title", async () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
-    const hints = () => page.evaluate(() => ["keys", "restart"].map((id) => {
+    const hints = () => page.evaluate(() => ["hint", "restart"].map((id) => {
       const e = document.getElementById(id);
       return e.getClientRects().length > 0 ? e.textContent : "";
     }));

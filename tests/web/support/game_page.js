@@ -58,11 +58,14 @@ class GamePage {
   }
 
   // A fresh page at `query` ("?mono", ...). With `record`, the page notes every tone it is given,
-  // the time of every screen it is shown and of every start of a wait for a key, in
-  // window.torvelikTestHooks; `prelude` runs in the page before its own scripts (see browser.js).
+  // the time of every screen it is shown, of every start of a wait for a key and every prompt,
+  // in window.torvelikTestHooks; `prelude` runs in the page before its own scripts (see
+  // browser.js).
   async open(query = "", { record = false, prelude } = {}) {
     const preludes = [];
-    if (record) preludes.push(() => { window.torvelikTestHooks = { tones: [], shown: [], keyWaits: [] }; });
+    if (record) {
+      preludes.push(() => { window.torvelikTestHooks = { tones: [], shown: [], keyWaits: [], prompts: [] }; });
+    }
     if (prelude) preludes.push(prelude);
     const page = await this.browser.open(this.firstVisitUrl(query), { prelude: preludes });
     this.pages.push(page);

@@ -110,9 +110,10 @@ async function launchPuppeteer(engineName, guard, pixelRatio) {
         "--autoplay-policy=user-gesture-required",
         // 127.0.0.1 goes past the proxy, as it always does in Chromium.
         `--proxy-server=${guard.url}`,
-        // Calls home that the switches above leave: the clock, the component updater (which
-        // --disable-component-update does not stop) and the Google account.
-        "--disable-features=NetworkTimeServiceQuerying",
+        // Calls home that the switches above leave: the clock, autofill's guesses about a page
+        // with a text input, the component updater (which --disable-component-update does not
+        // stop) and the Google account.
+        "--disable-features=NetworkTimeServiceQuerying,AutofillServerCommunication",
         `--component-updater=url-source=${guard.url}/`,
         `--gaia-url=${guard.url}/`,
         ...(pixelRatio ? [`--force-device-scale-factor=${pixelRatio}`] : []),
