@@ -1,10 +1,12 @@
-// The page around the screen: starts the program, passes it keys and clicks, the sound button,
-// and says in words what went wrong when the game cannot run.
+// The page around the screen: starts the program, passes it keys and clicks, the sound and
+// standing buttons, tells the game to screen readers, and says in words what went wrong when
+// the game cannot run.
 
 (function () {
   const canvas = document.getElementById("screen");
   const notice = document.getElementById("notice");
   const soundButton = document.getElementById("sound");
+  const standingButton = document.getElementById("standing");
 
   function say(text) {
     notice.textContent = text;
@@ -20,22 +22,42 @@
   window.torvelikHost = host;
   host.onNotice = say;
 
+  const narration = new LiveRegion(document.getElementById("narration"), () => host.standing);
+  host.onNarrate = (text) => narration.tell(text);
+  host.onPromptChange = () => narration.promptChanged();
+
+  // A click with the mouse hands the keys back to the game; Enter or Space on a button leaves
+  // the focus where the keyboard put it.
+  function backToScreen(event) {
+    if (event.detail > 0) canvas.focus();
+  }
+
   function showSound() {
-    soundButton.textContent = host.speaker.on ? "Geluid aan" : "Geluid uit";
     soundButton.setAttribute("aria-pressed", String(host.speaker.on));
   }
   host.onSound = showSound;
-  soundButton.addEventListener("click", () => {
+  soundButton.addEventListener("click", (event) => {
     host.speaker.start();
     host.speaker.setOn(!host.speaker.on, true);
     showSound();
-    canvas.focus();
+    backToScreen(event);
+  });
+  standingButton.addEventListener("click", (event) => {
+    narration.tellStanding();
+    backToScreen(event);
   });
 
+  // Keys typed on the page's own controls are theirs.
+  function forTheGame(target) {
+    return target === canvas || target === document.body || target === document.documentElement;
+  }
+
   window.addEventListener("keydown", (event) => {
+    if (!forTheGame(event.target)) return;
     const key = host.keyboard.translate(event);
     if (key === null) return;
     event.preventDefault();
+    narration.silence();
     host.speaker.start();
     if (!host.takeRestart()) host.keyboard.push(key);
   });

@@ -9,7 +9,9 @@ const kExtendedKeys = {
 };
 // F5 is missing above on purpose: it reloads the page, and like F11, F12 and every Ctrl, Cmd or
 // Alt combination it stays the browser's.
-const kControlKeys = { Backspace: 8, Tab: 9, Enter: 13, Escape: 27 };
+// Tab too, with or without Shift: it moves the focus between the screen and the page's buttons,
+// so that a keyboard can always leave the game.
+const kControlKeys = { Backspace: 8, Enter: 13, Escape: 27 };
 
 class PcKeyboard {
   // The PC's buffer holds 15 keys; further keys are lost.
