@@ -65,16 +65,18 @@ describe("keys", () => {
       window.seenKeys = [];
       window.addEventListener("keydown", (e) => window.seenKeys.push(`${e.key}:${e.defaultPrevented}`));
     });
-    for (const key of ["PageDown", "ArrowDown", " ", "Tab", "F1", "F5", "F12"]) await page.keyboard.press(key);
+    for (const key of ["PageDown", "ArrowDown", " ", "F1", "F5", "F12"]) await page.keyboard.press(key);
     for (const modifier of ["Control", "Alt"]) {
       await page.keyboard.down(modifier);
       await page.keyboard.press("2");
       await page.keyboard.up(modifier);
     }
+    // Tab last: it takes the focus to the page's buttons.
+    await page.keyboard.press("Tab");
     const seen = (await page.evaluate(() => window.seenKeys)).filter((k) => !/^(Control|Alt):/.test(k));
     assert.deepEqual(seen, [
-      "PageDown:true", "ArrowDown:true", " :true", "Tab:true", "F1:true", "F5:false", "F12:false",
-      "2:false", "2:false",
+      "PageDown:true", "ArrowDown:true", " :true", "F1:true", "F5:false", "F12:false",
+      "2:false", "2:false", "Tab:false",
     ]);
     // Ctrl-2 and Alt-2 were not the menu's 2.
     await sleep(300);

@@ -1,0 +1,303 @@
+// The game as a screen reader gets it: the live region in Chromium's accessibility tree through
+// a whole flow, its pace at ?speed=100, the keyboard's way through the page's controls, and
+// axe-core's rules.
+
+const { describe, it, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { GamePage, canvasPixels } = require("./support/game_page");
+const { ScreenReader } = require("./support/screen_reader");
+const { readGolden, screenPixels, cellPixels, cutCell } = require("./support/vga_reference");
+
+const kMenu = "TORVELIK, hoofdmenu. Kies een mogelijkheid. Toetsen: 1 Torvelik spelen, 2 Instrukties of 9 " +
+    "Einde programma.";
+const kComputerQuestion = ": COMPUTER? Toetsen: J ja, de computer speelt, N nee, een mens speelt of Esc terug " +
+    "naar het menu.";
+const kChoice = " Maak Uw keuze: toets 1 tot 6 kiest een kolom, Esc breekt het spel af.";
+const kQuitQuestion = "Spel afbreken? Toetsen: J ja, spel afbreken of N nee, verder spelen.";
+const kWinner = /^(Speler [12]) wint het spel met 3 kolommen! Druk op een toets\.$/;
+const kSummary = /^(\d+) meldingen overgeslagen\. Stand: /;
+
+// The pips of each die value as (row within the frame, screen column), from the dice's rules.
+const kTopLeft = [1, 65], kTopRight = [1, 71], kMiddleLeft = [2, 65], kCentre = [2, 68];
+const kMiddleRight = [2, 71], kBottomLeft = [3, 65], kBottomRight = [3, 71];
+const kPips = {
+  1: [kCentre],
+  2: [kTopLeft, kBottomRight],
+  3: [kTopLeft, kCentre, kBottomRight],
+  4: [kTopLeft, kTopRight, kBottomLeft, kBottomRight],
+  5: [kTopLeft, kTopRight, kCentre, kBottomLeft, kBottomRight],
+  6: [kTopLeft, kTopRight, kMiddleLeft, kMiddleRight, kBottomLeft, kBottomRight],
+};
+const kPipCells = [kTopLeft, kTopRight, kMiddleLeft, kCentre, kMiddleRight, kBottomLeft, kBottomRight];
+
+// Whether die 1 (frame from row 13) or die 2 (from row 19) shows `value` and no other pip.
+function showsDie(pixels, die, value) {
+  const top = 13 + 6 * (die - 1);
+  const pip = cellPixels({ code: 0xfe, fg: 15, bg: 1, blink: false });
+  const blank = cellPixels({ code: 0x20, fg: 15, bg: 1, blink: false });
+  return kPipCells.every((cell) =>
+    cutCell(pixels, top + cell[0], cell[1]).equals(kPips[value].includes(cell) ? pip : blank));
+}
+
+function assertNothingRepeated(heard) {
+  heard.forEach((entry, i) => assert.notEqual(entry, heard[i - 1], `said twice in a row: ${entry}`));
+}
+
+describe("screen reader", () => {
+  let game;
+  before(async () => { game = await GamePage.start(); });
+  after(async () => {
+    game.assertClean();
+    await game.stop();
+  });
+
+  async function openAtMenu(query = "", options = {}) {
+    const page = await game.open(query, options);
+    const reader = await ScreenReader.attach(page);
+    assert.equal(await reader.next(), kMenu);
+    return { page, reader };
+  }
+
+  it("paces the region to what a reader can say, summing up what it passes over", async () => {
+    const page = await game.open();
+    // A region of its own, on a clock the test turns: 25 characters take a second to say, and
+    // the reader may lag 5 seconds behind.
+    const written = await page.evaluate(async () => {
+      const element = document.createElement("div");
+      let now = 0;
+      let timers = [];
+      const region = new LiveRegion(element, () => "Stand: S.", {
+        now: () => now,
+        later: (run, ms) => timers.push({ at: now + ms, run }),
+      });
+      const passTime = (ms) => {
+        now += ms;
+        const due = timers.filter((timer) => timer.at <= now);
+        timers = timers.filter((timer) => timer.at > now);
+        due.forEach((timer) => timer.run());
+      };
+      const entries = () => [...element.children].map((entry) => entry.textContent);
+      const threeSeconds = (i) => `event ${i} `.padEnd(75, ".");
+      const steps = [];
+      region.tell("a".repeat(100));  // 4 s to say
+      region.tell("b".repeat(50));  // 2 s, after 4 s still to say: written
+      region.tell("c");  // after 6 s still to say: held
+      steps.push(entries());
+      passTime(999);
+      steps.push(entries());
+      passTime(1);  // 5 s still to say: the one held is written as it is
+      steps.push(entries());
+      region.tell("d");  // 5.04 s still to say: held, and the next with it
+      region.tell("e");
+      passTime(40);  // two held that take 0.08 s to say: written as they are
+      steps.push(entries());
+
+      region.silence();  // a key: the reader starts afresh
+      element.replaceChildren();
+      for (let i = 1; i <= 7; ++i) region.tell(threeSeconds(i));
+      steps.push(entries());
+      passTime(60000);  // five held that take 15 s: one summary
+      steps.push(entries());
+
+      element.replaceChildren();
+      for (let i = 1; i <= 4; ++i) region.tell(threeSeconds(i));
+      region.tell("Speler 1 wint het spel!");
+      region.promptChanged();  // the program waits: at the end of its turn, the summary and its question
+      steps.push(entries());
+      await Promise.resolve();
+      steps.push(entries());
+      region.tellStanding();
+      steps.push(entries().slice(-1));
+
+      for (let i = 1; i <= 45; ++i) {
+        region.silence();
+        region.tell(`key ${i}`);
+      }
+      steps.push([element.childElementCount, entries()[0]]);
+      return steps;
+    });
+    const threeSeconds = (i) => `event ${i} `.padEnd(75, ".");
+    const ab = ["a".repeat(100), "b".repeat(50)];
+    assert.deepEqual(written, [
+      ab,
+      ab,
+      [...ab, "c"],
+      [...ab, "c", "d", "e"],
+      [threeSeconds(1), threeSeconds(2)],
+      [threeSeconds(1), threeSeconds(2), "5 meldingen overgeslagen. Stand: S."],
+      [threeSeconds(1), threeSeconds(2)],
+      [threeSeconds(1), threeSeconds(2), "2 meldingen overgeslagen. Stand: S.", "Speler 1 wint het spel!"],
+      ["Stand: S."],
+      [40, "key 6"],
+    ]);
+  });
+
+  it("tells a whole flow: menu, set-up, a person's throw, the quit question, the instructions", async () => {
+    const { page, reader } = await openAtMenu();
+
+    await page.keyboard.press("1");
+    assert.equal(await reader.next(), `Speler 1${kComputerQuestion}`);
+    await page.keyboard.press("n");
+    assert.equal(await reader.next(),
+                 "Speler 1: wat is Uw naam? Typ hem en druk op Enter; Esc gaat terug naar het menu.");
+    await page.keyboard.type("Eva");
+    assert.deepEqual(await reader.next(3), ["E", "v", "a"]);
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await reader.next(2), ["Speler 1 heet Eva.", `Speler 2${kComputerQuestion}`]);
+    await page.keyboard.press("j");
+    assert.deepEqual(await reader.next(3), [
+      "Speler 2: de computer speelt.",
+      "Het spel begint: Eva stapelt links in geel, COMPUTER rechts in rood. Wie het eerst 3 kolommen " +
+          "van 20 blokken vult, wint.",
+      `Eva is aan de beurt.${kChoice}`,
+    ]);
+
+    // The whole standing, from the button outside the screen; a click leaves the keys to the game.
+    await page.click("#standing");
+    const columns = [1, 2, 3, 4, 5, 6].map((face) => ` Kolom ${face}: Eva 0, COMPUTER 0.`).join("");
+    assert.equal(await reader.next(),
+                 `Stand: Eva heeft 0 kolommen gewonnen, COMPUTER 0 kolommen.${columns} Eva is aan de beurt.`);
+
+    await page.keyboard.press("3");
+    assert.equal(await reader.next(), "Eva kiest kolom 3.");
+    const [, die1, die2] = /^Worp: ([1-6]) en ([1-6])\.$/.exec(await reader.next()).map(Number);
+    await game.waitForPixels(page, (pixels) => showsDie(pixels, 1, die1) && showsDie(pixels, 2, die2),
+                             `the dice ${die1} and ${die2} on the screen`);
+    // Each die adds a block to Eva's column of its face, and one more to the chosen column 3.
+    const height = {};
+    const stacked = [die1, die2].map((face) => {
+      height[face] = (height[face] ?? 0) + (face === 3 ? 2 : 1);
+      return `Kolom ${face}: Eva ${height[face]}, COMPUTER 0.`;
+    });
+    assert.deepEqual(await reader.next(2), stacked);
+    if (die1 === 3 || die2 === 3) {
+      assert.deepEqual(await reader.next(2), [
+        "Een dobbelsteen toont kolom 3: Eva mag nog een keer gooien.",
+        `Eva is weer aan de beurt.${kChoice}`,
+      ]);
+    } else {
+      assert.equal(await reader.next(), "COMPUTER is aan de beurt.");
+    }
+
+    await page.keyboard.press("Escape");
+    await reader.through(kQuitQuestion);
+    assert.deepEqual(await page.evaluate(() => torvelikHost.prompt.keys.map((key) => key.name)), ["J", "N"]);
+    await page.keyboard.press("n");
+    assert.equal(await reader.next(), "Het spel gaat verder.");
+    await page.keyboard.press("Escape");
+    await reader.through(kQuitQuestion);
+    await page.keyboard.press("j");
+    assert.equal(await reader.next(), kMenu);
+
+    await page.keyboard.press("2");
+    const page1 = await reader.next();
+    assert.match(page1, /^Instrukties, pagina 1 van 3\. DEELNEMERS : Dit spel kan gespeeld worden door twee/);
+    assert.ok(page1.endsWith(" Toetsen: PgDn volgende pagina of Esc hoofdmenu."), page1);
+    await page.keyboard.press("PageDown");
+    const page2 = await reader.next();
+    assert.match(page2, /^Instrukties, pagina 2 van 3\. /);
+    assert.ok(page2.endsWith(" Toetsen: PgUp vorige pagina, PgDn volgende pagina of Esc hoofdmenu."), page2);
+    await page.keyboard.press("PageUp");
+    assert.equal(await reader.next(), page1);
+    await page.keyboard.press("Escape");
+    assert.equal(await reader.next(), kMenu);
+    assertNothingRepeated(reader.heard);
+  });
+
+  it("sums up a computer match at ?speed=100 and tells its winner; the blinking says nothing", async () => {
+    const { page, reader } = await openAtMenu("?speed=100");
+    // Every event the program tells, counted before the page paces them.
+    await page.evaluate(() => {
+      const tell = torvelikHost.onNarrate;
+      window.told = 0;
+      torvelikHost.onNarrate = (text) => {
+        ++window.told;
+        tell(text);
+      };
+    });
+    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    const heard = await reader.through(kWinner);
+    const told = await page.evaluate(() => window.told);
+
+    assert.deepEqual(heard.slice(0, 5), [
+      `Speler 1${kComputerQuestion}`,
+      "Speler 1: de computer speelt.",
+      `Speler 2${kComputerQuestion}`,
+      "Speler 2: de computer speelt.",
+      "Het spel begint: Speler 1 stapelt links in geel, Speler 2 rechts in rood. Wie het eerst 3 kolommen " +
+          "van 20 blokken vult, wint.",
+    ]);
+    // Each event is heard as it is or counted in a summary.
+    const summaries = heard.filter((entry) => kSummary.test(entry));
+    assert.ok(summaries.length >= 1, "no summary");
+    const passedOver = summaries.reduce((sum, entry) => sum + Number(kSummary.exec(entry)[1]), 0);
+    assert.equal(passedOver + heard.length - summaries.length, told);
+    // The last summary's standing gives the winner the three columns the last entry names.
+    const [, winner] = kWinner.exec(heard.at(-1));
+    const won = /^\d+ meldingen overgeslagen\. Stand: Speler 1 heeft (\d) kolom(?:men)? gewonnen, Speler 2 (\d) kolom/
+        .exec(heard.at(-2));
+    assert.ok(won, heard.at(-2));
+    assert.equal(won[winner === "Speler 1" ? 1 : 2], "3", heard.at(-2));
+    assert.equal(await page.evaluate(() => torvelikHost.prompt.anyKey), true);
+    assertNothingRepeated(heard);
+
+    // The winner's columns blink on; the next thing heard is the menu the key brings back.
+    await page.keyboard.press("x");
+    assert.equal(await reader.next(), kMenu);
+  });
+
+  it("lets the keyboard leave the screen: Tab reaches the buttons, whose keys are their own", async () => {
+    const { page, reader } = await openAtMenu("", { record: true });
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    const focused = () => page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      return [element.id, element.matches(":focus-visible") && style.outlineStyle !== "none" ? style.outlineWidth : "no ring"];
+    });
+    assert.equal((await focused())[0], "screen");
+
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await focused(), ["standing", "3px"]);
+    assert.deepEqual(await reader.focused(), { role: "button", name: "Stand", pressed: undefined });
+    await page.keyboard.press("Enter");
+    assert.equal(await reader.next(), "Er is geen spel bezig.");
+    await page.keyboard.press("2");  // the menu's 2, but typed on a button
+
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await focused(), ["sound", "3px"]);
+    assert.deepEqual(await reader.focused(), { role: "button", name: "Geluid", pressed: "true" });
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await reader.focused(), { role: "button", name: "Geluid", pressed: "false" });
+    await page.keyboard.press(" ");
+    assert.deepEqual(await reader.focused(), { role: "button", name: "Geluid", pressed: "true" });
+
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await focused(), ["standing", "3px"]);
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    assert.deepEqual(await focused(), ["screen", "3px"]);
+
+    // The game answers the menu's 2 with the instructions and no tone; had it seen Tab, Enter or
+    // Space, it would have clicked, and had it seen the 2 typed on the button, it would show the
+    // instructions already and click at this 2.
+    await page.keyboard.press("2");
+    assert.match(await reader.next(), /^Instrukties, pagina 1 van 3\. /);
+    assert.deepEqual(await page.evaluate(() => window.torvelikTestHooks.tones), []);
+  });
+
+  it("axe-core finds no violations at the title, in a match and with a notice", async () => {
+    const axeSource = require.resolve("axe-core/axe.min.js");
+    for (const [query, keys] of [["", []], ["?speed=5", ["1", "j", "j"]], ["?speed=0", []]]) {
+      const { page, reader } = await openAtMenu(query);
+      for (const key of keys) await page.keyboard.press(key);
+      if (keys.length > 0) await reader.through(/^Het spel begint/);
+      await page.addScriptTag({ path: axeSource });
+      const { violations } = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
+      assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), [],
+                       `page ${query}`);
+      assert.equal(await page.$eval("#notice", (e) => e.hidden), query !== "?speed=0");
+    }
+  });
+});
