@@ -7,12 +7,11 @@
 // - An event is written at once while the reader would say what is already written within
 //   kBacklogMs; otherwise it is held.
 // - Held events are written once the reader is that close again, and at once when the program
-//   changes what it waits for (at the end of that turn of the program, so that the question it
-//   asks then is among them).
-// - Held events the reader could say within kBacklogMs, or a single one, are written as they are.
-//   More make one entry: how many were passed over and the standing of the match, which the
-//   program keeps up to date and which tells what they did. When the program waits for the
-//   player, the last event follows as it is: it is what the program asks.
+//   waits for the player to press a key.
+// - Held events are written as they are, unless a summary is shorter to say: how many events
+//   were passed over, and the sentences of the standing (which the program keeps) that changed
+//   since the last entry. When the program waits for the player, the last event follows the
+//   summary as it is: it is what the program asks.
 // - Only the last kKeptEntries entries stay in the region.
 class LiveRegion {
   static kCharsPerSecond = 25;
@@ -29,12 +28,15 @@ class LiveRegion {
     this.clock = clock;
     this.freeAtMs = 0;  // when the reader will have said everything written
     this.held = [];
+    this.standingHeard = "";  // the standing as the entries written so far have told it
     this.timerSet = false;
-    this.flushQueued = false;
   }
 
   // One event of the game.
   tell(text) {
+    // The program keeps the standing after it tells an event, so it is now as the events so far
+    // left it.
+    if (this.held.length === 0) this.standingHeard = this.standing();
     if (this.held.length === 0 && this.backlogMs() <= LiveRegion.kBacklogMs) {
       this.write(text);
       return;
@@ -43,14 +45,9 @@ class LiveRegion {
     this.waitForReader();
   }
 
-  // The program waits for something else now.
-  promptChanged() {
-    if (this.flushQueued) return;
-    this.flushQueued = true;
-    queueMicrotask(() => {
-      this.flushQueued = false;
-      this.writeHeld(true);
-    });
+  // The program waits for a key from the player.
+  waitsForPlayer() {
+    this.writeHeld(true);
   }
 
   // The player pressed a key: the reader stops and is ready for what comes next.
@@ -63,7 +60,8 @@ class LiveRegion {
   tellStanding() {
     this.freeAtMs = this.clock.now();
     this.held = [];
-    this.write(this.standing());
+    this.standingHeard = this.standing();
+    this.write(this.standingHeard);
   }
 
   backlogMs() {
@@ -99,13 +97,23 @@ class LiveRegion {
   writeHeld(waiting) {
     const held = this.held;
     this.held = [];
-    const heldMs = held.reduce((sum, text) => sum + LiveRegion.readingMs(text), 0);
-    if (held.length <= 1 || heldMs <= LiveRegion.kBacklogMs) {
-      held.forEach((text) => this.write(text));
-      return;
-    }
-    const passed = waiting ? held.length - 1 : held.length;
-    this.write(`${passed} meldingen overgeslagen. ${this.standing()}`);
-    if (waiting) this.write(held.at(-1));
+    if (held.length === 0) return;
+    const passed = waiting ? held.slice(0, -1) : held;
+    const summary = [`${passed.length} meldingen overgeslagen. ${this.standingChanges()}`];
+    if (waiting) summary.push(held.at(-1));
+    const readingMs = (texts) => texts.reduce((sum, text) => sum + LiveRegion.readingMs(text), 0);
+    const shorter = passed.length > 1 && readingMs(summary) < readingMs(held);
+    (shorter ? summary : held).forEach((text) => this.write(text));
+    if (shorter) this.standingHeard = this.standing();
+  }
+
+  // The sentences of the standing that differ from those it had at the last entry.
+  standingChanges() {
+    const heard = new Set(LiveRegion.sentences(this.standingHeard));
+    return LiveRegion.sentences(this.standing()).filter((sentence) => !heard.has(sentence)).join(" ");
+  }
+
+  static sentences(text) {
+    return text.match(/[^.!?]+[.!?]*\s*/g)?.map((sentence) => sentence.trim()) ?? [];
   }
 }

@@ -24,7 +24,7 @@
 
   const narration = new LiveRegion(document.getElementById("narration"), () => host.standing);
   host.onNarrate = (text) => narration.tell(text);
-  host.onPromptChange = () => narration.promptChanged();
+  host.onWaitForKey = () => narration.waitsForPlayer();
 
   // A click with the mouse hands the keys back to the game; Enter or Space on a button leaves
   // the focus where the keyboard put it.

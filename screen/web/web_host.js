@@ -46,6 +46,8 @@ class WebHost {
     // One event of the game in words, and the standing of the match to say when asked.
     this.onNarrate = () => {};
     this.standing = "";
+    // The program has nothing to do until the player presses a key.
+    this.onWaitForKey = () => {};
     this.onSound = () => {};
   }
 
@@ -66,6 +68,7 @@ class WebHost {
   // `forKey`, once a key is buffered.
   wait(untilMs, forKey, wake) {
     this.pending = { untilMs, forKey, wake };
+    if (untilMs < 0 && forKey) this.onWaitForKey();
     this.channel.port2.postMessage(null);
   }
 

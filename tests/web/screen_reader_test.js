@@ -15,7 +15,7 @@ const kComputerQuestion = ": COMPUTER? Toetsen: J ja, de computer speelt, N nee,
 const kChoice = " Maak Uw keuze: toets 1 tot 6 kiest een kolom, Esc breekt het spel af.";
 const kQuitQuestion = "Spel afbreken? Toetsen: J ja, spel afbreken of N nee, verder spelen.";
 const kWinner = /^(Speler [12]) wint het spel met 3 kolommen! Druk op een toets\.$/;
-const kSummary = /^(\d+) meldingen overgeslagen\. Stand: /;
+const kSummary = /^(\d+) meldingen overgeslagen\. /;
 
 // The pips of each die value as (row within the frame, screen column), from the dice's rules.
 const kTopLeft = [1, 65], kTopRight = [1, 71], kMiddleLeft = [2, 65], kCentre = [2, 68];
@@ -62,11 +62,14 @@ describe("screen reader", () => {
     const page = await game.open();
     // A region of its own, on a clock the test turns: 25 characters take a second to say, and
     // the reader may lag 5 seconds behind.
-    const written = await page.evaluate(async () => {
+    const written = await page.evaluate(() => {
       const element = document.createElement("div");
       let now = 0;
       let timers = [];
-      const region = new LiveRegion(element, () => "Stand: S.", {
+      const heights = [0, 0, 0];
+      let turn = "A";
+      const standing = () => `Stand. Kolom 1: ${heights[1]}. Kolom 2: ${heights[2]}. ${turn} is aan de beurt.`;
+      const region = new LiveRegion(element, standing, {
         now: () => now,
         later: (run, ms) => timers.push({ at: now + ms, run }),
       });
@@ -76,8 +79,12 @@ describe("screen reader", () => {
         timers = timers.filter((timer) => timer.at > now);
         due.forEach((timer) => timer.run());
       };
+      // An event of 3 s that, as the program does, changes the standing after it is told.
+      const stack = (column, height) => {
+        region.tell(`column ${column} to ${height} `.padEnd(75, "."));
+        heights[column] = height;
+      };
       const entries = () => [...element.children].map((entry) => entry.textContent);
-      const threeSeconds = (i) => `event ${i} `.padEnd(75, ".");
       const steps = [];
       region.tell("a".repeat(100));  // 4 s to say
       region.tell("b".repeat(50));  // 2 s, after 4 s still to say: written
@@ -89,22 +96,22 @@ describe("screen reader", () => {
       steps.push(entries());
       region.tell("d");  // 5.04 s still to say: held, and the next with it
       region.tell("e");
-      passTime(40);  // two held that take 0.08 s to say: written as they are
+      passTime(40);  // two held, shorter to say than a summary: written as they are
       steps.push(entries());
 
       region.silence();  // a key: the reader starts afresh
       element.replaceChildren();
-      for (let i = 1; i <= 7; ++i) region.tell(threeSeconds(i));
+      for (let height = 1; height <= 7; ++height) stack(1, height);
       steps.push(entries());
-      passTime(60000);  // five held that take 15 s: one summary
+      passTime(60000);  // five held: the changed sentence of the standing instead
       steps.push(entries());
 
       element.replaceChildren();
-      for (let i = 1; i <= 4; ++i) region.tell(threeSeconds(i));
-      region.tell("Speler 1 wint het spel!");
-      region.promptChanged();  // the program waits: at the end of its turn, the summary and its question
+      for (let height = 1; height <= 4; ++height) stack(2, height);
+      turn = "B";
+      region.tell("B wint het spel!");
       steps.push(entries());
-      await Promise.resolve();
+      region.waitsForPlayer();  // the summary, and the question the program waits on
       steps.push(entries());
       region.tellStanding();
       steps.push(entries().slice(-1));
@@ -116,18 +123,18 @@ describe("screen reader", () => {
       steps.push([element.childElementCount, entries()[0]]);
       return steps;
     });
-    const threeSeconds = (i) => `event ${i} `.padEnd(75, ".");
+    const stacked = (column, height) => `column ${column} to ${height} `.padEnd(75, ".");
     const ab = ["a".repeat(100), "b".repeat(50)];
     assert.deepEqual(written, [
       ab,
       ab,
       [...ab, "c"],
       [...ab, "c", "d", "e"],
-      [threeSeconds(1), threeSeconds(2)],
-      [threeSeconds(1), threeSeconds(2), "5 meldingen overgeslagen. Stand: S."],
-      [threeSeconds(1), threeSeconds(2)],
-      [threeSeconds(1), threeSeconds(2), "2 meldingen overgeslagen. Stand: S.", "Speler 1 wint het spel!"],
-      ["Stand: S."],
+      [stacked(1, 1), stacked(1, 2)],
+      [stacked(1, 1), stacked(1, 2), "5 meldingen overgeslagen. Kolom 1: 7."],
+      [stacked(2, 1), stacked(2, 2)],
+      [stacked(2, 1), stacked(2, 2), "2 meldingen overgeslagen. Kolom 2: 4. B is aan de beurt.", "B wint het spel!"],
+      ["Stand. Kolom 1: 7. Kolom 2: 4. B is aan de beurt."],
       [40, "key 6"],
     ]);
   });
@@ -232,12 +239,12 @@ describe("screen reader", () => {
     assert.ok(summaries.length >= 1, "no summary");
     const passedOver = summaries.reduce((sum, entry) => sum + Number(kSummary.exec(entry)[1]), 0);
     assert.equal(passedOver + heard.length - summaries.length, told);
-    // The last summary's standing gives the winner the three columns the last entry names.
+    // Before the winner, a summary that names the third column won.
     const [, winner] = kWinner.exec(heard.at(-1));
-    const won = /^\d+ meldingen overgeslagen\. Stand: Speler 1 heeft (\d) kolom(?:men)? gewonnen, Speler 2 (\d) kolom/
-        .exec(heard.at(-2));
-    assert.ok(won, heard.at(-2));
-    assert.equal(won[winner === "Speler 1" ? 1 : 2], "3", heard.at(-2));
+    assert.match(heard.at(-2), kSummary);
+    const third = new RegExp(winner === "Speler 1" ? "Stand: Speler 1 heeft 3 kolommen gewonnen"
+                                                     : ", Speler 2 3 kolommen\\.");
+    assert.match(heard.at(-2), third);
     assert.equal(await page.evaluate(() => torvelikHost.prompt.anyKey), true);
     assertNothingRepeated(heard);
 

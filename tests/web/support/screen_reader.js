@@ -34,13 +34,19 @@ class ScreenReader {
   }
 
   // The entries of the live region (role log), oldest first; fails if there is not exactly one.
+  // A tree read while an entry is being added may show it without its text yet: then it is read
+  // again.
   async entries() {
-    const { nodes, byId } = await this.tree();
-    const logs = nodes.filter((node) => !node.ignored && node.role?.value === "log");
-    assert.equal(logs.length, 1, "live regions of role log");
-    const [log] = logs;
-    assert.equal(log.properties.find((p) => p.name === "live")?.value.value, "polite");
-    return log.childIds.map((id) => ScreenReader.textOf(byId, byId.get(id)));
+    for (;;) {
+      const { nodes, byId } = await this.tree();
+      const logs = nodes.filter((node) => !node.ignored && node.role?.value === "log");
+      assert.equal(logs.length, 1, "live regions of role log");
+      const [log] = logs;
+      assert.equal(log.properties.find((p) => p.name === "live")?.value.value, "polite");
+      const entries = log.childIds.map((id) => byId.get(id)).map((node) => node && ScreenReader.textOf(byId, node));
+      if (entries.every(Boolean)) return entries;
+      await sleep(kPollMs);
+    }
   }
 
   // Reads the region again and adds what is new to `heard`, the whole transcript since attach.
