@@ -99,7 +99,7 @@ class LiveRegion {
     this.held = [];
     if (held.length === 0) return;
     const passed = waiting ? held.slice(0, -1) : held;
-    const summary = [`${passed.length} meldingen overgeslagen. ${this.standingChanges()}`];
+    const summary = [[`${passed.length} meldingen overgeslagen.`, ...this.standingChanges()].join(" ")];
     if (waiting) summary.push(held.at(-1));
     const readingMs = (texts) => texts.reduce((sum, text) => sum + LiveRegion.readingMs(text), 0);
     const shorter = passed.length > 1 && readingMs(summary) < readingMs(held);
@@ -110,7 +110,7 @@ class LiveRegion {
   // The sentences of the standing that differ from those it had at the last entry.
   standingChanges() {
     const heard = new Set(LiveRegion.sentences(this.standingHeard));
-    return LiveRegion.sentences(this.standing()).filter((sentence) => !heard.has(sentence)).join(" ");
+    return LiveRegion.sentences(this.standing()).filter((sentence) => !heard.has(sentence));
   }
 
   static sentences(text) {
