@@ -14,8 +14,8 @@
 //   summary as it is: it is what the program asks.
 // - Only the last kKeptEntries entries stay in the region.
 class LiveRegion {
-  static kCharsPerSecond = 25;
-  static kBacklogMs = 5000;
+  static kCharsPerSecond = 30;  // about 300 words a minute, as screen reader users listen
+  static kBacklogMs = 8000;
   static kKeptEntries = 40;
 
   // `standing()` gives the standing in words; `clock` is the real time the reader speaks in.

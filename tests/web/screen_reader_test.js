@@ -60,8 +60,8 @@ describe("screen reader", () => {
 
   it("paces the region to what a reader can say, summing up what it passes over", async () => {
     const page = await game.open();
-    // A region of its own, on a clock the test turns: 25 characters take a second to say, and
-    // the reader may lag 5 seconds behind.
+    // A region of its own, on a clock the test turns: 30 characters take a second to say, and
+    // the reader may lag 8 seconds behind.
     const written = await page.evaluate(() => {
       const element = document.createElement("div");
       let now = 0;
@@ -81,20 +81,20 @@ describe("screen reader", () => {
       };
       // An event of 3 s that, as the program does, changes the standing after it is told.
       const stack = (column, height) => {
-        region.tell(`column ${column} to ${height} `.padEnd(75, "."));
+        region.tell(`column ${column} to ${height} `.padEnd(90, "."));
         heights[column] = height;
       };
       const entries = () => [...element.children].map((entry) => entry.textContent);
       const steps = [];
-      region.tell("a".repeat(100));  // 4 s to say
-      region.tell("b".repeat(50));  // 2 s, after 4 s still to say: written
-      region.tell("c");  // after 6 s still to say: held
+      region.tell("a".repeat(180));  // 6 s to say
+      region.tell("b".repeat(90));  // 3 s, after 6 s still to say: written
+      region.tell("c");  // after 9 s still to say: held
       steps.push(entries());
       passTime(999);
       steps.push(entries());
-      passTime(1);  // 5 s still to say: the one held is written as it is
+      passTime(1);  // 8 s still to say: the one held is written as it is
       steps.push(entries());
-      region.tell("d");  // 5.04 s still to say: held, and the next with it
+      region.tell("d");  // 8.03 s still to say: held, and the next with it
       region.tell("e");
       passTime(40);  // two held, shorter to say than a summary: written as they are
       steps.push(entries());
@@ -103,11 +103,11 @@ describe("screen reader", () => {
       element.replaceChildren();
       for (let height = 1; height <= 7; ++height) stack(1, height);
       steps.push(entries());
-      passTime(60000);  // five held: the changed sentence of the standing instead
+      passTime(60000);  // four held: the changed sentence of the standing instead
       steps.push(entries());
 
       element.replaceChildren();
-      for (let height = 1; height <= 4; ++height) stack(2, height);
+      for (let height = 1; height <= 6; ++height) stack(2, height);
       turn = "B";
       region.tell("B wint het spel!");
       steps.push(entries());
@@ -123,18 +123,20 @@ describe("screen reader", () => {
       steps.push([element.childElementCount, entries()[0]]);
       return steps;
     });
-    const stacked = (column, height) => `column ${column} to ${height} `.padEnd(75, ".");
-    const ab = ["a".repeat(100), "b".repeat(50)];
+    const stacked = (column, height) => `column ${column} to ${height} `.padEnd(90, ".");
+    const ab = ["a".repeat(180), "b".repeat(90)];
+    const first = [stacked(1, 1), stacked(1, 2), stacked(1, 3)];
+    const second = [stacked(2, 1), stacked(2, 2), stacked(2, 3)];
     assert.deepEqual(written, [
       ab,
       ab,
       [...ab, "c"],
       [...ab, "c", "d", "e"],
-      [stacked(1, 1), stacked(1, 2)],
-      [stacked(1, 1), stacked(1, 2), "5 meldingen overgeslagen. Kolom 1: 7."],
-      [stacked(2, 1), stacked(2, 2)],
-      [stacked(2, 1), stacked(2, 2), "2 meldingen overgeslagen. Kolom 2: 4. B is aan de beurt.", "B wint het spel!"],
-      ["Stand. Kolom 1: 7. Kolom 2: 4. B is aan de beurt."],
+      first,
+      [...first, "4 meldingen overgeslagen. Kolom 1: 7."],
+      second,
+      [...second, "3 meldingen overgeslagen. Kolom 2: 6. B is aan de beurt.", "B wint het spel!"],
+      ["Stand. Kolom 1: 7. Kolom 2: 6. B is aan de beurt."],
       [40, "key 6"],
     ]);
   });
