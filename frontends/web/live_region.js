@@ -8,10 +8,10 @@
 //   kBacklogMs; otherwise it is held.
 // - Held events are written once the reader is that close again, and at once when the program
 //   waits for the player to press a key.
-// - Held events are written as they are, unless a summary is shorter to say: how many events
-//   were passed over, and the sentences of the standing (which the program keeps) that changed
-//   since the last entry. When the program waits for the player, the last event follows the
-//   summary as it is: it is what the program asks.
+// - Held events that the reader can say within kBacklogMs are written as they are. More become
+//   one summary: how many events were passed over, and the sentences of the standing (which the
+//   program keeps) that changed since the last entry. When the program waits for the player, the
+//   last event is not passed over but follows the summary as it is: it is what the program asks.
 // - Only the last kKeptEntries entries stay in the region.
 class LiveRegion {
   static kCharsPerSecond = 30;  // about 300 words a minute, as screen reader users listen
@@ -98,13 +98,16 @@ class LiveRegion {
     const held = this.held;
     this.held = [];
     if (held.length === 0) return;
-    const passed = waiting ? held.slice(0, -1) : held;
-    const summary = [[`${passed.length} meldingen overgeslagen.`, ...this.standingChanges()].join(" ")];
-    if (waiting) summary.push(held.at(-1));
-    const readingMs = (texts) => texts.reduce((sum, text) => sum + LiveRegion.readingMs(text), 0);
-    const shorter = passed.length > 1 && readingMs(summary) < readingMs(held);
-    (shorter ? summary : held).forEach((text) => this.write(text));
-    if (shorter) this.standingHeard = this.standing();
+    const heldMs = held.reduce((sum, text) => sum + LiveRegion.readingMs(text), 0);
+    const passed = waiting ? held.length - 1 : held.length;
+    // Passing over one event alone would say less than the event.
+    if (heldMs <= LiveRegion.kBacklogMs || passed < 2) {
+      held.forEach((text) => this.write(text));
+      return;
+    }
+    this.write([`${passed} meldingen overgeslagen.`, ...this.standingChanges()].join(" "));
+    this.standingHeard = this.standing();
+    if (waiting) this.write(held.at(-1));
   }
 
   // The sentences of the standing that differ from those it had at the last entry.
