@@ -35,7 +35,7 @@ serve-web: web
 	@echo "TORVELIK speelt op http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stopt de server)"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_DIR)/site $(WEB_PORT)
 
-# The browser tests' client library, exactly as package-lock.json pins it.
+# The browser tests' client libraries, exactly as package-lock.json pins them.
 $(WEB_TEST_MODULES): tests/web/package.json tests/web/package-lock.json | web-deps
 	cd tests/web && npm ci --no-audit --no-fund
 
@@ -45,11 +45,11 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvelik
 
 # Every test, once on the release build and once under AddressSanitizer and UBSan, and the web
-# site in headless Chromium; the last line of the output is the summary.
+# site in Chromium, Firefox and WebKit; the last line of the output is the summary.
 test: build-tests
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVELIK_SANITIZE=ON -DBUILD_TESTING=ON $(WERROR) >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@./scripts/run-tests.sh $(BUILD_DIR) $(SANITIZE_DIR)
+	@JOBS=$(JOBS) ./scripts/run-tests.sh $(BUILD_DIR) $(SANITIZE_DIR)
 
 test-fast: build-tests
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -54,11 +54,11 @@ function browserCpuSeconds(rootPid) {
 
 // The page's main-thread task time and the whole browser's CPU over `seconds` of waiting.
 async function idleCpu(game, page, seconds) {
-  const session = await page.createCDPSession();
+  const session = await page.puppeteer.createCDPSession();
   await session.send("Performance.enable");
   const taskTime = async () =>
     (await session.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
-  const pid = game.browser.browser.process().pid;
+  const pid = game.browser.puppeteer.process().pid;
   const taskBefore = await taskTime();
   const cpuBefore = browserCpuSeconds(pid);
   await sleep(seconds * 1000);
@@ -71,7 +71,7 @@ async function idleCpu(game, page, seconds) {
 const percent = (fraction) => `${(fraction * 100).toFixed(2)} %`;
 
 async function main() {
-  const game = await GamePage.start();
+  const game = await GamePage.start("chromium");
   try {
     const size = siteSize(game.site.siteDir);
     console.log(`site size: ${size.raw} bytes, ${size.compressed} bytes gzip -9 (goal 400 KB, 150 KB)`);
@@ -106,7 +106,7 @@ async function main() {
 
     const match = await game.open("?speed=100");
     await game.waitForScreen(match, title, "title");
-    for (const key of ["1", "j", "j"]) await match.keyboard.press(key);
+    for (const key of ["1", "j", "j"]) await match.press(key);
     const started = Date.now();
     await game.waitForPixels(match, (pixels) => !pixels.equals(title), "the board");
     // The winner screen waits for a key with the won columns blinking.
@@ -115,7 +115,7 @@ async function main() {
     const blinking = await idleCpu(game, match, kIdleSeconds);
     console.log(`waiting on the winner screen, columns blinking: main thread ${percent(blinking.mainThread)} ` +
                 `of a core, whole browser ${percent(blinking.browser)} (goal 1 %)`);
-    game.assertClean();
+    await game.assertClean();
   } finally {
     await game.stop();
   }

@@ -13,8 +13,9 @@ declare -A allowed=(
   [game]="ui screen"
   [instructions]="ui screen"
   [shell]="game instructions ui screen"
-  [frontends/terminal]="shell game instructions ui screen screen/terminal"
-  [frontends/web]="shell game instructions ui screen screen/web"
+  [frontends/options]=""
+  [frontends/terminal]="shell game instructions ui screen screen/terminal frontends/options"
+  [frontends/web]="shell game instructions ui screen screen/web frontends/options"
 )
 
 # The layer a path's folder belongs to, in `layer`; empty when none does.

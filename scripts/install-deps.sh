@@ -2,14 +2,15 @@
 # Installs the Debian packages that a group of targets needs; does nothing when all are there.
 #   install-deps.sh play        what building and playing the game needs
 #   install-deps.sh play test   and what the tests need as well
-#   install-deps.sh web         the browser build (make web) and its tests in Chromium
+#   install-deps.sh web         the browser build (make web) and its tests in Chromium, Firefox
+#                               and WebKit (WebKitWebDriver with its MiniBrowser, on Xvfb)
 # A new group is one more line in the table below.
 set -eu
 
 declare -A groups=(
   [play]="g++ make cmake ninja-build pkg-config libncurses-dev libasound2-dev gettext"
   [test]="libgtest-dev tmux locales"
-  [web]="cmake ninja-build emscripten console-data python3 chromium nodejs npm"
+  [web]="cmake ninja-build emscripten console-data python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs npm"
 )
 
 [ $# -gt 0 ] || set -- play

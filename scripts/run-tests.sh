@@ -7,7 +7,7 @@ set -u
 
 release=$1
 sanitize=$2
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 parts=()
 failed=0
 total_passed=0

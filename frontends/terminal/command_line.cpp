@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/speed.h"
+#include "frontends/options/speed_option.h"
 #include "screen/terminal/messages.h"
 
 namespace {
@@ -23,7 +23,7 @@ std::optional<std::optional<std::string_view>> OptionValue(std::string_view name
 }
 
 BadCommandLine BadSpeed(std::string_view value) {
-  return {Formatted(_("--speed takes a number from 1 to 100, not '%s'"), Printable(value).c_str())};
+  return {Formatted(_("--speed takes a number from 1 to 100, not '%s'"), Echoed(value).c_str())};
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const char* noCo
         return BadCommandLine{_("--audio-device is missing the name of a sound device")};
       options.audioDevice = **device;
     } else {
-      return BadCommandLine{Formatted(_("unknown option '%s'"), Printable(argument).c_str())};
+      return BadCommandLine{Formatted(_("unknown option '%s'"), Echoed(argument).c_str())};
     }
   }
   return options;

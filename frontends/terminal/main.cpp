@@ -4,8 +4,8 @@
 #include <variant>
 
 #include "frontends/terminal/command_line.h"
+#include "frontends/terminal/message_catalogue.h"
 #include "screen/console.h"
-#include "screen/terminal/messages.h"
 #include "screen/terminal/signal_watch.h"
 #include "screen/terminal/terminal_backend.h"
 #include "shell/main_program.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "screen/speed.h"
+#include "frontends/options/speed_option.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include "screen/terminal/messages.h"
 
-#include <clocale>
+#include <langinfo.h>
+
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 
 #include "screen/utf8.h"
 
@@ -19,32 +20,59 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
-std::string LocaleDirectory(const char* installedLocaleDir) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::path binary = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (const fs::path& candidate :
-         {binary.parent_path() / "locale", binary.parent_path() / ".." / "share" / "locale"})
-      if (fs::is_directory(candidate, error)) return candidate.string();
-  }
-  return installedLocaleDir;
-}
-
 std::string Hex(const char* format, unsigned value) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, format, value);
   return buffer;
 }
 
-}  // namespace
-
-void UseMessageCatalogue(const char* installedLocaleDir) {
-  std::setlocale(LC_CTYPE, "");
-  std::setlocale(LC_MESSAGES, "");
-  bindtextdomain("torvelik", LocaleDirectory(installedLocaleDir).c_str());
-  textdomain("torvelik");
+// Takes the first character of `text` (a UTF-8 sequence, or a byte that is not one) off it and
+// appends it to `shown` as Printable shows it.
+void TakePrintable(std::string_view& text, std::string& shown) {
+  const auto c = static_cast<unsigned char>(text.front());
+  std::size_t used = 1;
+  if (c == '\\') {
+    shown += "\\\\";
+  } else if (c >= 0x20 && c < 0x7F) {
+    shown += static_cast<char>(c);
+  } else if (c < 0x80) {
+    switch (c) {
+      case '\x1b':
+        shown += "\\e";
+        break;
+      case '\n':
+        shown += "\\n";
+        break;
+      case '\r':
+        shown += "\\r";
+        break;
+      case '\t':
+        shown += "\\t";
+        break;
+      case '\a':
+        shown += "\\a";
+        break;
+      case '\b':
+        shown += "\\b";
+        break;
+      default:
+        shown += Hex("\\x%02x", c);
+    }
+  } else if (const std::size_t length = Utf8SequenceLength(text); length == 0) {
+    shown += Hex("\\x%02x", c);
+  } else {
+    used = length;
+    // U+0080 to U+009F: the C1 controls, CSI among them.
+    if (c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+      shown += Hex("\\u%04x", static_cast<unsigned char>(text[1]));
+    } else {
+      shown += text.substr(0, length);
+    }
+  }
+  text.remove_prefix(used);
 }
+
+}  // namespace
 
 std::string Formatted(const char* format, ...) {
   va_list arguments;
@@ -61,48 +89,19 @@ std::string Formatted(const char* format, ...) {
 
 std::string Printable(std::string_view text) {
   std::string shown;
-  while (!text.empty()) {
-    const auto c = static_cast<unsigned char>(text.front());
-    std::size_t used = 1;
-    if (c == '\\') {
-      shown += "\\\\";
-    } else if (c >= 0x20 && c < 0x7F) {
-      shown += static_cast<char>(c);
-    } else if (c < 0x80) {
-      switch (c) {
-        case '\x1b':
-          shown += "\\e";
-          break;
-        case '\n':
-          shown += "\\n";
-          break;
-        case '\r':
-          shown += "\\r";
-          break;
-        case '\t':
-          shown += "\\t";
-          break;
-        case '\a':
-          shown += "\\a";
-          break;
-        case '\b':
-          shown += "\\b";
-          break;
-        default:
-          shown += Hex("\\x%02x", c);
-      }
-    } else if (const std::size_t length = Utf8SequenceLength(text); length == 0) {
-      shown += Hex("\\x%02x", c);
-    } else {
-      used = length;
-      // U+0080 to U+009F: the C1 controls, CSI among them.
-      if (c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
-        shown += Hex("\\u%04x", static_cast<unsigned char>(text[1]));
-      } else {
-        shown += text.substr(0, length);
-      }
-    }
-    text.remove_prefix(used);
-  }
+  while (!text.empty()) TakePrintable(text, shown);
   return shown;
+}
+
+std::string Echoed(std::string_view text, std::string_view ellipsis) {
+  std::string shown;
+  for (std::size_t characters = 0; characters < kEchoedCharacters && !text.empty(); ++characters)
+    TakePrintable(text, shown);
+  if (!text.empty()) shown += ellipsis;
+  return shown;
+}
+
+std::string_view LocaleEllipsis() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0 ? "\u2026" : "...";
 }

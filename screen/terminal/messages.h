@@ -6,14 +6,9 @@
 #include <string_view>
 
 // The program's own messages outside the game screen (usage, errors, the note on sound): written
-// in English and shown in the user's language through gettext, from the catalogue that
-// UseMessageCatalogue binds. The game's screens are never translated.
+// in English and shown in the user's language through gettext, from the catalogue that the front
+// end binds. The game's screens are never translated.
 #define _(english) gettext(english)
-
-// Takes the user's language for the program's own messages (numbers keep their C form), from
-// the catalogues next to the binary in the build tree, below the prefix the game was installed
-// under, or else in `installedLocaleDir`, where it was meant to be installed.
-void UseMessageCatalogue(const char* installedLocaleDir);
 
 // A printf format, translated already, with its values filled in.
 std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -22,3 +17,13 @@ std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 
 // range) and bytes that are not UTF-8 are written as escapes ("\e", "\n", "\x7f", "\u009b"),
 // as is the backslash itself ("\\"); everything else is kept as it is.
 std::string Printable(std::string_view text);
+
+// The most characters of a value that a message repeats: an argument can be any length.
+inline constexpr std::size_t kEchoedCharacters = 40;
+
+// "…" in a UTF-8 locale (LC_CTYPE as set up), "..." in any other.
+std::string_view LocaleEllipsis();
+
+// A value repeated in a message: its first kEchoedCharacters characters as Printable shows them
+// (a byte that is not UTF-8 counts as one character), and `ellipsis` when more followed.
+std::string Echoed(std::string_view text, std::string_view ellipsis = LocaleEllipsis());

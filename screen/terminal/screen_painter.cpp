@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "screen/terminal/glyph_map.h"
 
@@ -13,10 +14,24 @@ namespace {
 constexpr short kOutsideForeground = COLOR_WHITE;
 constexpr short kOutsideBackground = COLOR_BLACK;
 
+// The letters of the line-drawing set that the terminal has: the first of each pair in its
+// acsc. Curses shows the others as ASCII of its own choosing.
+std::string TerminalLineDrawing() {
+  const char* pairs = tigetstr("acsc");
+  if (pairs == nullptr || pairs == reinterpret_cast<char*>(-1)) return {};
+  std::string letters;
+  for (const std::string_view all(pairs); letters.size() * 2 + 1 < all.size();)
+    letters += all[letters.size() * 2];
+  return letters;
+}
+
 }  // namespace
 
 ScreenPainter::ScreenPainter(Palette palette, bool utf8, bool defaultColors)
-    : palette_(palette), utf8_(utf8), defaultColors_(defaultColors) {
+    : palette_(palette),
+      utf8_(utf8),
+      defaultColors_(defaultColors),
+      lineDrawing_(TerminalLineDrawing()) {
   pairs_.fill(-1);
 }
 
@@ -112,7 +127,9 @@ void ScreenPainter::DrawCell(int index) {
   const int row = index / kColumns;
   const int column = index % kColumns;
 
-  const Glyph glyph = look.blank ? Glyph{} : GlyphOf(cell.ch, utf8_);
+  const Glyph glyph = look.blank ? Glyph{} : GlyphOf(cell.ch, utf8_, lineDrawing_);
+  // A solid block, underlined, shows no line.
+  if (glyph.kind == Glyph::Kind::Solid) attrs = (attrs ^ A_REVERSE) & ~A_UNDERLINE;
   if (glyph.kind == Glyph::Kind::LineDrawing) {
     const chtype line = NCURSES_ACS(static_cast<unsigned char>(glyph.ch));
     mvaddch(row, column, line | attrs | COLOR_PAIR(pair));
@@ -135,8 +152,9 @@ void ScreenPainter::ShowTooSmall() {
                 kRows, COLS, LINES);
   std::snprintf(english, sizeof english, "Make it at least %d x %d (now %d x %d).", kColumns, kRows,
                 COLS, LINES);
-  const std::string lines[] = {"Het venster is te klein.", dutch, "", "The window is too small.",
-                               english};
+  const std::string lines[] = {
+      "Het venster is te klein.", dutch,   "Het spel wacht zolang en negeert toetsen.",  "",
+      "The window is too small.", english, "The game waits until then and ignores keys."};
   for (int row = 0; row < std::ssize(lines) && row < LINES; ++row)
     mvaddnstr(row, 0, lines[row].c_str(), COLS);
   // Whatever the painter last knew: after a repaint the terminal's cursor may be showing.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "screen/cells.h"
@@ -38,7 +39,8 @@ class ScreenPainter {
   Palette palette_;
   bool utf8_;
   bool defaultColors_;
-  ScreenCells cells_{};  // as the terminal shows them, unless fresh_ or too small
+  std::string lineDrawing_;  // the letters of the terminal's line-drawing set
+  ScreenCells cells_{};      // as the terminal shows them, unless fresh_ or too small
   CursorState cursor_{};
   bool cursorShown_ = true;
   bool fresh_ = true;

@@ -7,7 +7,6 @@
 #include <term.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +22,6 @@ namespace {
 constexpr std::size_t kKeyBufferSize = 15;
 // The PC shows and hides blinking text for 16 frames of 70 Hz each.
 constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
-
-constexpr char kTitle[] = "TORVELIK";
-// xterm's window operation that takes the title pushed before off the stack.
-constexpr char kPopTitle[] = "\x1b[23;2t";
 
 // A terminfo string, or empty when the terminal has none.
 std::string Capability(const char* name) {
@@ -74,10 +69,6 @@ std::optional<TextSize> WindowSize() {
   return TextSize{size.ws_row, size.ws_col};
 }
 
-std::string WindowSizeRequest(TextSize size) {
-  return "\x1b[8;" + std::to_string(size.height) + ";" + std::to_string(size.width) + "t";
-}
-
 // curses sends each cursor move of a refresh in a write of its own until its screen has come
 // back once from endwin. Going out and back in before anything is drawn makes every later frame
 // one write; the terminal leaves its blank alternate screen only for that instant.
@@ -107,11 +98,11 @@ std::optional<std::string> TerminalBackend::CheckTerminal() {
   if (name == nullptr || name[0] == '\0') return _("TERM is not set");
   int status = 0;
   if (setupterm(name, STDOUT_FILENO, &status) != OK)
-    return Formatted(_("terminal '%s' is unknown"), Printable(name).c_str());
+    return Formatted(_("terminal '%s' is unknown"), Echoed(name).c_str());
   const bool addressable = !Capability("cup").empty() && !Capability("clear").empty();
   del_curterm(cur_term);
   if (!addressable)
-    return Formatted(_("terminal '%s' cannot place the cursor"), Printable(name).c_str());
+    return Formatted(_("terminal '%s' cannot place the cursor"), Echoed(name).c_str());
   return std::nullopt;
 }
 
@@ -122,6 +113,10 @@ void TerminalBackend::Open() {
   // Before curses starts, so that it leaves these signals to the program.
   signal_watch::Install(STDIN_FILENO);
   errors_.Begin();
+  // The window's size comes from the terminal alone: LINES and COLUMNS left in the environment
+  // (by a shell, or set by hand) would make curses draw for a window of another size.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     errors_.Release();
@@ -156,11 +151,13 @@ void TerminalBackend::Open() {
     palette = COLORS >= 16 ? Palette::Colors16 : Palette::Colors8;
   }
   painter_ = std::make_unique<ScreenPainter>(palette, utf8, defaultColors);
-  SetTitle();
-  RequestPageSize();
+  window_ = XtermWindow(XtermLike());
+  WriteOut(window_.SetTitle());
+  // Most terminals open at 80x24: the page needs a row more.
+  WriteOut(window_.RequestRoom(WindowSize(), TextSize{kRows, kColumns}));
   signal_watch::SetCrashRestore(CrashRestoreBytes());
 
-  const auto now = Monotonic::now();
+  const auto now = Awake();
   clock_.emplace(now, SubTicksSinceMidnight(), settings_.speed);
   blinkStart_ = now;
   // A signal's note must reach the pipe before the main loop goes on (see Suspend).
@@ -177,8 +174,8 @@ void TerminalBackend::Close() {
     curs_set(1);
     endwin();
   }
-  RestoreTitle();
-  GiveBackPageSize();
+  WriteOut(window_.RestoreTitle());
+  WriteOut(window_.GiveBackSize(WindowSize()));
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
   signal_watch::Uninstall();
@@ -186,7 +183,7 @@ void TerminalBackend::Close() {
   if (const auto trouble = sound_.Trouble())
     std::fprintf(stderr,
                  _("torvelik: no sound from '%s' (%s); the game was played without sound.\n"),
-                 Printable(*settings_.audioDevice).c_str(), Printable(*trouble).c_str());
+                 Echoed(*settings_.audioDevice).c_str(), Printable(*trouble).c_str());
 }
 
 bool TerminalBackend::HasColor() const {
@@ -219,7 +216,7 @@ std::optional<Key> TerminalBackend::NextKey() {
 
 void TerminalBackend::Present(const ScreenCells& cells, const CursorState& cursor) {
   if (!open_) return;
-  UpdateBlink(Monotonic::now());
+  UpdateBlink(Awake());
   painter_->Show(cells, cursor);
 }
 
@@ -243,9 +240,9 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     if (inputWaiting) {
       ReadInput();
     } else {
-      TakeEvents(Monotonic::now());
+      TakeEvents(Awake());
     }
-    const auto now = Monotonic::now();
+    const auto now = Awake();
     UpdateBlink(now);
     const bool playing = painter_->Fits();
     if (playing && !until && !keys_.empty()) {
@@ -267,6 +264,7 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
     if (wake) left = TimeLeft(now, *wake);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_watch::WakeFd(), POLLIN, 0}};
     // A hang-up shows as input, which ReadInput finds gone; an interrupted wait looks at both.
+    stops_.Sleeps(wake);
     const bool interrupted = ppoll(watched, 2, wake ? &left : nullptr, nullptr) < 0;
     inputWaiting = interrupted || watched[0].revents != 0;
     signalsWaiting = interrupted || watched[1].revents != 0;
@@ -274,7 +272,7 @@ void TerminalBackend::Wait(std::optional<SubTicks> until) {
 }
 
 void TerminalBackend::ReadInput() {
-  const auto now = Monotonic::now();
+  const auto now = Awake();
   // The terminal went away without a hangup signal reaching the program (nohup, say).
   if (!input_->ReadAvailable(now)) throw TerminalSignal{SIGHUP};
   TakeEvents(now);
@@ -287,8 +285,10 @@ void TerminalBackend::TakeEvents(Monotonic::time_point now) {
       case InputEvent::Kind::Nothing:
         return;
       case InputEvent::Kind::Key:
-        // A full buffer loses the key at once, so a flood of input costs only its reading.
-        if (keys_.size() < kKeyBufferSize) keys_.push_back(event.key);
+        // A full buffer loses the key at once, so a flood of input costs only its reading. A
+        // window too small to show the game loses it too: a key typed blind must not steer the
+        // game once it shows again.
+        if (keys_.size() < kKeyBufferSize && painter_->Fits()) keys_.push_back(event.key);
         break;
       case InputEvent::Kind::Interrupt:
         // The game alone: a parent that waits for it (make, a shell script) sees it end by
@@ -310,13 +310,24 @@ void TerminalBackend::HandleSignal(int signal) {
       Suspend(signal_watch::Target::Program);
       break;
     case SIGCONT:
-      // Someone else stopped the program; the terminal may have been changed meanwhile.
-      TakeTerminalBack();
-      painter_->Repaint();
+      Continued();
       break;
     default:
       throw TerminalSignal{signal};
   }
+}
+
+// Someone else stopped the program (SIGSTOP) and it goes on: the game's time stands still across
+// the stop, as across Ctrl-Z, and the terminal may have been changed meanwhile.
+void TerminalBackend::Continued() {
+  const auto now = Monotonic::now();
+  if (const auto since = stops_.StoppedSince(now); since && !clock_->Held()) {
+    HoldTime(true, *since);
+    HoldTime(false, now);
+  }
+  stops_.Ran(now);
+  TakeTerminalBack();
+  painter_->Repaint();
 }
 
 void TerminalBackend::Resize() {
@@ -327,7 +338,7 @@ void TerminalBackend::Resize() {
 
 // The game's time stands still while the window is too small to show it.
 void TerminalBackend::FollowSize() {
-  const auto now = Monotonic::now();
+  const auto now = Awake();
   const bool fits = painter_->Fits();
   if (fits == !clock_->Held()) return;
   HoldTime(!fits, now);
@@ -351,19 +362,25 @@ void TerminalBackend::TakeTerminalBack() {
 }
 
 void TerminalBackend::Suspend(signal_watch::Target target) {
-  HoldTime(true, Monotonic::now());
+  HoldTime(true, Awake());
   curs_set(1);
   endwin();
-  RestoreTitle();
+  WriteOut(window_.RestoreTitle());
   signal_watch::RaiseDefault(SIGTSTP, target);
   // Continued only to be ended (the shell's "kill %1" sends SIGCONT after the signal): the
   // game ends without taking the terminal back, which in the background would stop it again.
   while (const int signal = signal_watch::TakeSignal())
     if (signal != SIGCONT && signal != SIGWINCH && signal != SIGTSTP) throw TerminalSignal{signal};
-  SetTitle();
+  WriteOut(window_.SetTitle());
   TakeTerminalBack();
-  HoldTime(false, Monotonic::now());
+  HoldTime(false, Awake());
   Resize();
+}
+
+TerminalBackend::Monotonic::time_point TerminalBackend::Awake() {
+  const auto now = Monotonic::now();
+  stops_.Ran(now);
+  return now;
 }
 
 void TerminalBackend::UpdateBlink(Monotonic::time_point now) {
@@ -377,45 +394,9 @@ std::optional<TerminalBackend::Monotonic::time_point> TerminalBackend::NextBlink
   return blinkStart_ + std::chrono::duration_cast<Monotonic::duration>(periods * kBlinkHalfPeriod);
 }
 
-// Only xterm-like terminals keep a stack of titles; elsewhere the title is left alone, as it
-// could not be put back.
-void TerminalBackend::SetTitle() {
-  if (!XtermLike()) return;
-  WriteOut(std::string("\x1b[22;2t\x1b]2;") + kTitle + "\x07");
-  titled_ = true;
-}
-
-void TerminalBackend::RestoreTitle() {
-  if (titled_) WriteOut(kPopTitle);
-  titled_ = false;
-}
-
 // What endwin would send, for a crash, when curses can no longer be called.
 std::string TerminalBackend::CrashRestoreBytes() const {
   std::string bytes;
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) bytes += Capability(name);
-  bytes = WithoutPadding(bytes);
-  if (titled_) bytes += kPopTitle;
-  if (sizeRequest_) bytes += WindowSizeRequest(sizeRequest_->before);
-  return bytes + "\r\n";
-}
-
-// Most terminals open at 80x24. One that takes xterm's window operations is asked once for
-// room for the page; a window is never made smaller than it is.
-void TerminalBackend::RequestPageSize() {
-  if (!XtermLike()) return;
-  const auto now = WindowSize();
-  if (!now || (now->height >= kRows && now->width >= kColumns)) return;
-  const TextSize wanted{std::max(now->height, kRows), std::max(now->width, kColumns)};
-  sizeRequest_ = SizeRequest{*now, wanted};
-  WriteOut(WindowSizeRequest(wanted));
-}
-
-// The old size comes back unless the player has since made the window larger still.
-void TerminalBackend::GiveBackPageSize() {
-  if (!sizeRequest_) return;
-  const auto now = WindowSize();
-  if (now && now->height <= sizeRequest_->asked.height && now->width <= sizeRequest_->asked.width)
-    WriteOut(WindowSizeRequest(sizeRequest_->before));
-  sizeRequest_.reset();
+  return WithoutPadding(bytes) + window_.CrashRestoreBytes() + "\r\n";
 }

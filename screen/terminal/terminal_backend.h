@@ -12,17 +12,12 @@
 #include "screen/terminal/sound_sink.h"
 #include "screen/terminal/terminal_input.h"
 #include "screen/terminal/tick_clock.h"
+#include "screen/terminal/xterm_window.h"
 
 // Thrown out of the game when a signal or Ctrl-C ends it; main gives the signal its course
 // once the terminal is restored.
 struct TerminalSignal {
   int number;
-};
-
-// A terminal window's size in character cells.
-struct TextSize {
-  int height;  // in rows
-  int width;   // in columns
 };
 
 // Plays the console in a terminal through ncursesw, with sound through ALSA.
@@ -62,31 +57,25 @@ class TerminalBackend : public Backend {
   void ReadInput();
   void TakeEvents(Monotonic::time_point now);
   void HandleSignal(int signal);
+  void Continued();
   void Resize();
   void Suspend(signal_watch::Target target);
   void FollowSize();
   void HoldTime(bool held, Monotonic::time_point at);
+  // The machine's clock now; the program is known to run at that moment.
+  Monotonic::time_point Awake();
   void TakeTerminalBack();
   void UpdateBlink(Monotonic::time_point now);
   std::optional<Monotonic::time_point> NextBlinkChange(Monotonic::time_point now) const;
-  void SetTitle();
-  void RestoreTitle();
-  void RequestPageSize();
-  void GiveBackPageSize();
   std::string CrashRestoreBytes() const;
 
   Settings settings_;
   bool open_ = false;
   bool color_ = false;
-  bool titled_ = false;
-  // The window's size before the game asked for room, and the size it asked for.
-  struct SizeRequest {
-    TextSize before;
-    TextSize asked;
-  };
-  std::optional<SizeRequest> sizeRequest_;
+  XtermWindow window_{false};  // as the terminal takes window operations, once open
   std::unique_ptr<ScreenPainter> painter_;
   std::optional<TickClock> clock_;
+  StopRecord stops_;
   SoundSink sound_;
   ErrorCapture errors_;
   std::optional<TerminalInput> input_;

@@ -65,6 +65,16 @@ void TickClock::Release(Monotonic::time_point at) {
   heldTotal_ += at - heldSince_;
 }
 
+void StopRecord::Sleeps(std::optional<Monotonic::time_point> wake) {
+  if (wake) known_ = std::max(known_, *wake);
+}
+
+std::optional<StopRecord::Monotonic::time_point> StopRecord::StoppedSince(
+    Monotonic::time_point now) const {
+  if (now <= known_) return std::nullopt;
+  return known_;
+}
+
 timespec TimeLeft(TickClock::Monotonic::time_point now, TickClock::Monotonic::time_point wake) {
   const auto ns = std::chrono::duration_cast<Nanoseconds>(wake - now).count();
   if (ns <= 0) return {};

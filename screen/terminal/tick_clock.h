@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 #include "screen/backend.h"
 
@@ -44,6 +45,26 @@ class TickClock {
   Monotonic::duration heldTotal_{};
   Monotonic::time_point heldSince_{};
   bool held_ = false;
+};
+
+// What the program can tell of a stop from outside (SIGSTOP, a debugger) once it is continued:
+// it knows when it last ran, and when it would have woken by itself from its last sleep. The
+// time after the later of the two was the stop's. A stop that ends before the sleep would have
+// counts as part of the sleep: the program cannot tell it from one.
+class StopRecord {
+ public:
+  using Monotonic = TickClock::Monotonic;
+
+  // The program runs at `at`: a sleep before has ended.
+  void Ran(Monotonic::time_point at) { known_ = at; }
+  // The program sleeps from the last Ran on, until `wake` at the latest (none: until something
+  // happens).
+  void Sleeps(std::optional<Monotonic::time_point> wake);
+  // Continued at `now`: since when the program stood still, if it did.
+  std::optional<Monotonic::time_point> StoppedSince(Monotonic::time_point now) const;
+
+ private:
+  Monotonic::time_point known_{};  // until when the program ran or slept on purpose
 };
 
 // From `now` until `wake`, to the nanosecond, for a wait that must not wake a millisecond late;

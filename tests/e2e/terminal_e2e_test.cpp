@@ -14,6 +14,8 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/tmux_session.h"
@@ -77,6 +79,27 @@ std::string Game(const std::string& term, const std::string& arguments = "") {
   return "env TERM=" + term + " " + kBinary + (arguments.empty() ? "" : " " + arguments);
 }
 
+// From the menu into a match the computer plays on both sides.
+void StartMatchOfTwoComputers(TmuxSession& tmux) {
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  tmux.SendKeys({"1"});
+  for (const char* player : {"Speler 1", "Speler 2"}) {
+    ASSERT_TRUE(tmux.WaitForText(std::string(player) + ": ............... COMPUTER? (J/N)"))
+        << tmux.Text();
+    tmux.SendKeys({"j"});
+  }
+  ASSERT_TRUE(tmux.WaitForText("Spel voor")) << tmux.Text();
+}
+
+// The blocks stacked on the board, both players'.
+int StackedBlocks(const PaneImage& image) {
+  int blocks = 0;
+  for (int row = 2; row <= 20; ++row)
+    for (int column = 1; column <= 55; ++column)
+      blocks += image.At(row, column).ch == "░" || image.At(row, column).ch == "█";
+  return blocks;
+}
+
 struct SchemeCase {
   std::string term;
   std::string arguments;
@@ -134,6 +157,30 @@ TEST(EndToEnd, FrameInLineDrawingWithoutUtf8) {
   }
 }
 
+// Without UTF-8 on xterm, whose line-drawing set has no block, nothing is left to curses' '#':
+// player 2's █ is a solid cell in its colour (a blank in reverse video), a die's pips ■ are the
+// set's diamond.
+TEST(EndToEnd, BlocksAndPipsWithoutUtf8OnXterm) {
+  TmuxSession tmux(80, 25, "env LC_ALL=C TERM=xterm " + kBinary + " --mute --speed 5");
+  StartMatchOfTwoComputers(tmux);
+  // Under the board, each column's number has player 2's █ to its right.
+  ASSERT_TRUE(tmux.WaitForImage([](const PaneImage& image) {
+    for (const int column : {9, 17, 25, 33, 41, 49}) {
+      const PaneCell& cell = image.At(21, column);
+      if (cell.ch != " " || !cell.reverse || cell.foreground != kRed) return false;
+    }
+    return true;
+  })) << tmux.Text();
+  // The first die, once thrown.
+  ASSERT_TRUE(tmux.WaitForImage([](const PaneImage& image) {
+    for (const int row : {14, 15, 16})
+      for (const int column : {65, 68, 71})
+        if (image.At(row, column).ch == "`" && image.At(row, column).lineDrawing) return true;
+    return false;
+  })) << tmux.Text();
+  EXPECT_EQ(tmux.Text().find('#'), std::string::npos) << tmux.Text();
+}
+
 // Many terminals ignore the blink attribute; the game blinks its cells itself.
 TEST(EndToEnd, BlinkingCellsBlinkInTheTerminal) {
   for (const char* term : {"tmux-256color", "xterm-256color", "xterm"}) {
@@ -185,6 +232,19 @@ TEST(EndToEnd, SpeedShortensTones) {
     EXPECT_TRUE(WaitForFrames([&] { return recorder.SoundingFrames(); }, frames));
     EXPECT_EQ(recorder.SoundingFrames(), frames) << "speed " << speed;
   }
+}
+
+// The game's process: `pid` or its descendant that runs the game's binary; 0 if none does.
+int FindGame(int pid) {
+  std::ifstream command("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(command, name);
+  if (name == "torvelik") return pid;
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
+  for (int child = 0; children >> child;)
+    if (const int found = FindGame(child)) return found;
+  return 0;
 }
 
 // A shell in the pane; the game is started from it, as a player would.
@@ -246,18 +306,6 @@ class ShellSession {
   }
 
  private:
-  static int FindGame(int pid) {
-    std::ifstream command("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(command, name);
-    if (name == "torvelik") return pid;
-    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                           "/children");
-    for (int child = 0; children >> child;)
-      if (const int found = FindGame(child)) return found;
-    return 0;
-  }
-
   static int Count(const std::string& text, const std::string& word) {
     int count = 0;
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
@@ -420,6 +468,41 @@ TEST(EndToEnd, CtrlZStopsTheWholeJobAndFgResumesTheScreen) {
   }
 }
 
+// Stopped from outside (SIGSTOP) and continued, the game goes on where it stood, as after
+// Ctrl-Z, rather than catch up at once with the time it stood still. Started by a shell without
+// job control: one with it would take the terminal back as soon as the game stopped, and tmux
+// continues a pane's own program at once.
+TEST(EndToEnd, OutsideStopHoldsTheGamesTime) {
+  // At speed 5 the computers stack about two blocks a second.
+  TmuxSession tmux(80, 25, Game("tmux-256color", "--mute --speed 5") + "; true");
+  StartMatchOfTwoComputers(tmux);
+  ASSERT_TRUE(tmux.WaitForImage([](const PaneImage& image) { return StackedBlocks(image) >= 4; }))
+      << tmux.Text();
+  const int pid = FindGame(std::stoi(tmux.Format("#{pane_pid}")));
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(PollUntil([pid] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string line((std::istreambuf_iterator<char>(stat)),
+                           std::istreambuf_iterator<char>());
+    return line.find(") T ") != std::string::npos;
+  }));
+  // The pane shows what the game had drawn once two looks agree.
+  int before = StackedBlocks(tmux.Image());
+  ASSERT_TRUE(PollUntil([&] {
+    const int again = StackedBlocks(tmux.Image());
+    return std::exchange(before, again) == again;
+  }));
+  // Caught up at once, five seconds stopped would be some ten blocks; half a second of play
+  // after is one.
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_LE(StackedBlocks(tmux.Image()) - before, 4) << tmux.Text();
+  tmux.SendKeys({"C-c"});
+  EXPECT_TRUE(tmux.WaitForFormat("#{pane_dead}", "1"));
+}
+
 // A suspended game that is sent a signal to end ends at once, and leaves the terminal alone.
 TEST(EndToEnd, SuspendedGameEndsByTheShellsKill) {
   ShellSession shell;
@@ -492,6 +575,46 @@ TEST(EndToEnd, SmallWindowAsksForMoreRoomAndGrowingRedraws) {
   ASSERT_TRUE(dark.WaitForImage(MenuShown)) << dark.Text();
   EXPECT_EQ(dark.Image().At(26, 1).background, -1);
   EXPECT_EQ(dark.Image().At(1, 90).background, -1);
+}
+
+// LINES and COLUMNS in the environment do not change what the window holds: the window's own
+// size counts, both ways.
+TEST(EndToEnd, TheWindowsOwnSizeCountsNotLinesAndColumns) {
+  TmuxSession roomy(80, 25, Game("tmux-256color"), {"COLUMNS=40", "LINES=10"});
+  EXPECT_TRUE(roomy.WaitForImage(MenuShown)) << roomy.Text();
+
+  TmuxSession small(70, 20, Game("tmux-256color"), {"COLUMNS=80", "LINES=25"});
+  EXPECT_TRUE(small.WaitForText("Maak het minstens 80 x 25 groot (nu 70 x 20).")) << small.Text();
+}
+
+// While the window is too small the game waits, and says so: keys typed meanwhile are dropped,
+// not acted on once there is room again; Ctrl-Z and Ctrl-C still work.
+TEST(EndToEnd, KeysTypedWhileTheWindowIsTooSmallAreDropped) {
+  ShellSession shell;
+  TmuxSession& tmux = shell.tmux();
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  const int pid = shell.GamePid();
+  tmux.Resize(70, 20);
+  ASSERT_TRUE(tmux.WaitForText("Het spel wacht zolang en negeert toetsen.")) << tmux.Text();
+  EXPECT_NE(tmux.Text().find("The game waits until then and ignores keys."), std::string::npos)
+      << tmux.Text();
+  tmux.SendKeys({"1", "9", "C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Text();
+  tmux.SendText("fg");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Het venster is te klein.")) << tmux.Text();
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  // Had the 1 been kept, the set-up would have refused this 2.
+  tmux.SendKeys({"2"});
+  ASSERT_TRUE(tmux.WaitForText("INSTRUKTIES TORVELIK")) << tmux.Text();
+
+  tmux.Resize(70, 20);
+  ASSERT_TRUE(tmux.WaitForText("Het venster is te klein.")) << tmux.Text();
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(ShellSession::Ended(pid));
+  shell.ExpectStatus(130);
+  shell.ExpectRestored();
 }
 
 // The name field shows the cursor; the request for room hides it, and it comes back after.
@@ -620,6 +743,12 @@ TEST(EndToEnd, MessagesInTheUsersLanguage) {
       {"C", {}, 1, "standard input and output must be a terminal"},
       {"nl_NL.UTF-8", {}, 1, "invoer en uitvoer moeten een terminal zijn"},
       {"C", {"--speed", "\x1b]2;X\a"}, 2, "not '\\e]2;X\\a'"},
+      // A long value is cut: an ellipsis in the locale's characters.
+      {"C", {"--speed", std::string(100'000, '7')}, 2, "not '" + std::string(40, '7') + "...'\n"},
+      {"nl_NL.UTF-8",
+       {"--speed", std::string(100'000, '7')},
+       2,
+       "niet '" + std::string(40, '7') + "\u2026'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language + " " + (c.arguments.empty() ? "" : c.arguments[0]));
@@ -638,6 +767,19 @@ TEST(EndToEnd, MessagesInTheUsersLanguage) {
   TmuxSession tmux(80, 25, "sh " + directory.path() + "/start");
   EXPECT_TRUE(tmux.WaitForText("terminal '\\e]2;X\\a' is unknown")) << tmux.Text();
   EXPECT_EQ(tmux.Format("#{pane_title}"), "shell-title");
+}
+
+// The note on a sound device that could not be opened repeats 40 characters of its name.
+TEST(EndToEnd, NoSoundNoteShortensTheDevicesName) {
+  ShellSession shell(ShellSession::Start{.launch = [](const std::string& game) {
+    return game + " --audio-device \"$(head -c 300 /dev/zero | tr '\\0' x)\"";
+  }});
+  TmuxSession& tmux = shell.tmux();
+  ASSERT_TRUE(tmux.WaitForImage(MenuShown)) << tmux.Text();
+  tmux.SendKeys({"9"});
+  EXPECT_TRUE(tmux.WaitForText("no sound from '" + std::string(40, 'x') + "\u2026' ("))
+      << tmux.Text();
+  EXPECT_EQ(tmux.Text().find(std::string(41, 'x')), std::string::npos) << tmux.Text();
 }
 
 TEST(EndToEnd, CommandLine) {

@@ -31,7 +31,7 @@ std::size_t Utf8Length(unsigned char lead) {
   return 4;
 }
 
-void ApplySgr(const std::string& parameters, int& foreground, int& background) {
+void ApplySgr(const std::string& parameters, int& foreground, int& background, bool& reverse) {
   std::vector<int> values;
   std::stringstream in(parameters);
   for (std::string part; std::getline(in, part, ';');)
@@ -41,6 +41,9 @@ void ApplySgr(const std::string& parameters, int& foreground, int& background) {
     const int v = values[i];
     if (v == 0) {
       foreground = background = -1;
+      reverse = false;
+    } else if (v == 7 || v == 27) {
+      reverse = v == 7;
     } else if (v >= 30 && v <= 37) {
       foreground = v - 30;
     } else if (v >= 90 && v <= 97) {
@@ -70,6 +73,7 @@ PaneImage::PaneImage(const std::string& captured) {
   int foreground = -1;
   int background = -1;
   bool lineDrawing = false;
+  bool reverse = false;
   rows_.emplace_back();
   for (std::size_t i = 0; i < captured.size();) {
     const char c = captured[i];
@@ -83,11 +87,12 @@ PaneImage::PaneImage(const std::string& captured) {
       const auto end = captured.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
       if (end == std::string::npos) break;
       if (captured[end] == 'm')
-        ApplySgr(captured.substr(i + 2, end - i - 2), foreground, background);
+        ApplySgr(captured.substr(i + 2, end - i - 2), foreground, background, reverse);
       i = end + 1;
     } else {
       const std::size_t length = Utf8Length(static_cast<unsigned char>(c));
-      rows_.back().push_back({captured.substr(i, length), foreground, background, lineDrawing});
+      rows_.back().push_back(
+          {captured.substr(i, length), foreground, background, lineDrawing, reverse});
       i += length;
     }
   }

@@ -14,6 +14,7 @@ struct PaneCell {
   int foreground = -1;
   int background = -1;
   bool lineDrawing = false;  // from the terminal's line-drawing set: ch is its letter
+  bool reverse = false;      // in reverse video
 };
 
 // The pane's contents, row by row; rows and columns are 1-based as on the PC screen.

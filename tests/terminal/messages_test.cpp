@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 TEST(Printable, ControlCharactersAreEscapedAndTextIsKept) {
@@ -32,6 +35,40 @@ TEST(Printable, ControlCharactersAreEscapedAndTextIsKept) {
       {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(Printable(c.text), c.shown) << c.shown;
+}
+
+// A value repeated in a message keeps its first 40 characters, escaped as Printable escapes
+// them, and an ellipsis says that more followed.
+TEST(Echoed, KeepsFortyCharactersEscaped) {
+  const std::string forty(40, '7');
+  std::string fortyAccents;
+  for (int i = 0; i < 40; ++i) fortyAccents += "é";
+  std::string fortyEscapes;
+  for (int i = 0; i < 40; ++i) fortyEscapes += "\\e";
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"hw:1", "hw:1"},
+      {forty, forty},
+      {forty + "7", forty + "~"},
+      {std::string(100'000, '7'), forty + "~"},
+      {fortyAccents + "é", fortyAccents + "~"},  // characters, not bytes
+      {std::string(45, '\x1b'), fortyEscapes + "~"},
+      {std::string(39, 'x') + "\xff\xfe", std::string(39, 'x') + "\\xff~"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Echoed(c.text, "~"), c.shown) << c.shown.substr(0, 60);
+}
+
+TEST(Echoed, EllipsisInTheLocalesCharacterSet) {
+  const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  EXPECT_EQ(Echoed(std::string(50, 'x')), std::string(40, 'x') + "\u2026");
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  EXPECT_EQ(Echoed(std::string(50, 'x')), std::string(40, 'x') + "...");
+  std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 TEST(Formatted, FillsInTheValues) {

@@ -93,7 +93,8 @@ TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
   const std::string request = pty_.TakeOutput();
   for (const char* line :
        {"Het venster is te klein.", "Maak het minstens 80 x 25 groot (nu 70 x 20).",
-        "The window is too small.", "Make it at least 80 x 25 (now 70 x 20)."})
+        "Het spel wacht zolang en negeert toetsen.", "The window is too small.",
+        "Make it at least 80 x 25 (now 70 x 20).", "The game waits until then and ignores keys."})
     EXPECT_TRUE(Contains(request, line)) << line << "\n" << request;
 
   pty_.Resize(25, 80);
@@ -102,6 +103,32 @@ TEST_F(ScreenPainterTest, SmallWindowShowsTheRequestAndGrowingRedrawsAll) {
   const std::string page = pty_.TakeOutput();
   EXPECT_GE(page.size(), static_cast<std::size_t>(kCellCount));
   EXPECT_TRUE(Contains(page, "ABCDEFGHIJ")) << page;
+}
+
+// Without UTF-8, on a terminal whose line-drawing set has no block (xterm): player 2's █ shows
+// as a blank in reverse video, in its colour, and the pips' ■ as the diamond; nothing is left to
+// curses' '#'.
+TEST_F(ScreenPainterTest, WithoutUtf8ABlockTheTerminalLacksIsASolidCell) {
+  ScreenPainter painter(Palette::Colors16, false);
+  ScreenCells cells;
+  cells.fill(Cell{' ', 0x07});
+  painter.Show(cells, {});
+  pty_.TakeOutput();
+
+  cells[CellIndex(5, 10)] = Cell{219, 0x0C};
+  painter.Show(cells, {});
+  const std::string block = pty_.TakeOutput();
+  // Reverse video, bright red on black, a blank.
+  EXPECT_TRUE(Contains(block, "\x1b[0;7m\x1b[91m\x1b[40m ")) << block;
+  EXPECT_FALSE(Contains(block, "#")) << block;
+
+  cells[CellIndex(5, 10)] = Cell{254, 0x07};
+  painter.Show(cells, {});
+  const std::string pip = pty_.TakeOutput();
+  // The line-drawing set, then its diamond.
+  const auto set = pip.find("\x1b(0");
+  ASSERT_NE(set, std::string::npos) << pip;
+  EXPECT_NE(pip.find('`', set), std::string::npos) << pip;
 }
 
 // The text entry field shows the cursor; the request for room must not.

@@ -109,6 +109,38 @@ TEST(TickClock, PositionMovesOnlyWithWaits) {
   EXPECT_EQ(clock.TimeOf(end), TickClock(kStart, kNoon, 1).TimeOf(end) + seconds(10));
 }
 
+// Continued after a stop, the program counts as stopped what lies after its last run or the
+// wake-up it had asked for, whichever is later.
+TEST(StopRecord, StoppedAfterTheLastRunOrTheWakeUpDue) {
+  struct Case {
+    const char* what;
+    bool sleeps;                                // from 1 s on
+    std::optional<Monotonic::duration> wake;    // the sleep's end, if it has one
+    std::optional<Monotonic::duration> wokeAt;  // ran again, before the stop
+    Monotonic::duration continued;
+    std::optional<Monotonic::duration> stoppedSince;
+  };
+  const Case cases[] = {
+      {"running", false, std::nullopt, std::nullopt, seconds(21), seconds(1)},
+      {"waiting for a key", true, std::nullopt, std::nullopt, seconds(21), seconds(1)},
+      {"in a short sleep", true, milliseconds(1200), std::nullopt, seconds(21), milliseconds(1200)},
+      {"within a long sleep", true, seconds(5), std::nullopt, seconds(3), std::nullopt},
+      {"after a sleep a key cut short", true, seconds(5), seconds(2), seconds(21), seconds(2)},
+      {"continued without a stop", false, std::nullopt, std::nullopt, seconds(1), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    StopRecord record;
+    record.Ran(kStart + seconds(1));
+    if (c.sleeps) record.Sleeps(c.wake ? std::optional(kStart + *c.wake) : std::nullopt);
+    if (c.wokeAt) record.Ran(kStart + *c.wokeAt);
+    const auto since = record.StoppedSince(kStart + c.continued);
+    ASSERT_EQ(since.has_value(), c.stoppedSince.has_value()) << c.what;
+    if (since) {
+      EXPECT_EQ(*since, kStart + *c.stoppedSince) << c.what;
+    }
+  }
+}
+
 // A wait sleeps to the nanosecond, not to the next whole millisecond.
 TEST(TickClock, TimeLeftKeepsSubMilliseconds) {
   struct Case {

@@ -2,37 +2,26 @@
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage, sleep, canvasPixels } = require("./support/game_page");
+const { GamePage, engine, sleep, canvasPixels } = require("./support/game_page");
 const { readGolden, screenPixels, showsText } = require("./support/vga_reference");
 
 const kTicksPerSecond = 18.20648193359375;
 const kSubTicksPerTick = 32;
 
-// A key as a keyboard with that character on it sends it, whatever the test machine's layout.
-async function typeCharacter(page, ch) {
-  const session = await page.createCDPSession();
-  await session.send("Input.dispatchKeyEvent", { type: "keyDown", key: ch, text: ch });
-  await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: ch });
-  await session.detach();
-}
-
-describe("keys", () => {
+describe(`keys in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
   it("2 opens the instructions, PgDn turns the page, Escape goes back to the title", async () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    await page.keyboard.press("2");
+    await page.press("2");
     await game.waitForScreen(page, screenPixels(readGolden("instructions_page1_colour")), "page 1");
-    await page.keyboard.press("PageDown");
+    await page.press("PageDown");
     await game.waitForScreen(page, screenPixels(readGolden("instructions_page2_colour")), "page 2");
-    await page.keyboard.press("Escape");
+    await page.press("Escape");
     await game.waitForScreen(page, title, "title again");
   });
 
@@ -40,7 +29,7 @@ describe("keys", () => {
     const page = await game.open("", { record: true });
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    await page.keyboard.press("3");
+    await page.press("3");
     const tones = () => page.evaluate(() => window.torvelikTestHooks.tones);
     while ((await tones()).length === 0) await sleep(20);
     // Long enough for a second tone to show, were there one.
@@ -65,14 +54,10 @@ describe("keys", () => {
       window.seenKeys = [];
       window.addEventListener("keydown", (e) => window.seenKeys.push(`${e.key}:${e.defaultPrevented}`));
     });
-    for (const key of ["PageDown", "ArrowDown", " ", "F1", "F5", "F12"]) await page.keyboard.press(key);
-    for (const modifier of ["Control", "Alt"]) {
-      await page.keyboard.down(modifier);
-      await page.keyboard.press("2");
-      await page.keyboard.up(modifier);
-    }
+    for (const key of ["PageDown", "ArrowDown", " ", "F1", "F5", "F12"]) await page.press(key);
+    for (const modifier of ["Control", "Alt"]) await page.press("2", [modifier]);
     // Tab last: it takes the focus to the page's buttons.
-    await page.keyboard.press("Tab");
+    await page.press("Tab");
     const seen = (await page.evaluate(() => window.seenKeys)).filter((k) => !/^(Control|Alt):/.test(k));
     assert.deepEqual(seen, [
       "PageDown:true", "ArrowDown:true", " :true", "F1:true", "F5:false", "F12:false",
@@ -87,12 +72,12 @@ describe("keys", () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    await page.keyboard.press("1");
-    await page.keyboard.press("n");
-    for (const ch of ["Z", "o", "\u00eb", "\u00e9"]) await typeCharacter(page, ch);
+    await page.press("1");
+    await page.press("n");
+    await page.type("Zo\u00eb\u00e9");
     // The name field starts in column 46 of row 14, black on light grey.
     await game.waitForPixels(page, (pixels) => showsText(pixels, 14, 46, "Zo\u00eb\u00e9", 0, 7), "the typed name");
-    await page.keyboard.press("Escape");
+    await page.press("Escape");
     await game.waitForScreen(page, title, "the menu over the set-up screen");
   });
 
@@ -100,9 +85,9 @@ describe("keys", () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    for (const key of ["1", "j", "j"]) await page.press(key);
     await game.waitForPixels(page, (pixels) => !pixels.equals(title), "the board");
-    await page.keyboard.press("Escape");
+    await page.press("Escape");
     await game.waitForPixels(page, (pixels) => {
       for (let row = 1; row <= 25; ++row) {
         for (let column = 1; column <= 60; ++column) {
@@ -111,7 +96,7 @@ describe("keys", () => {
       }
       return false;
     }, "the question to abandon");
-    await page.keyboard.press("j");
+    await page.press("j");
     await game.waitForScreen(page, title, "title after abandoning");
   });
 });

@@ -3,7 +3,7 @@
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage, sleep, canvasPixels } = require("./support/game_page");
+const { GamePage, engine, sleep, canvasPixels } = require("./support/game_page");
 const {
   kRows, kColumns, readGolden, screenPixels, cellPixels, cutCell, showsText,
 } = require("./support/vga_reference");
@@ -38,19 +38,16 @@ function changingCells(screens) {
   return cells;
 }
 
-describe("computer against computer at speed 100", () => {
+describe(`computer against computer at speed 100 in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
   it("plays to the winner, blinks the won columns, and a key returns to the menu", async () => {
     const page = await game.open("?speed=100");
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    for (const key of ["1", "j", "j"]) await page.press(key);
 
     const winner = await game.waitForPixels(page, showsWinnerLine, "the winner line");
 
@@ -76,14 +73,14 @@ describe("computer against computer at speed 100", () => {
       assert.ok(images.some((image) => image.equals(dark)), `cell ${row},${column} never goes dark`);
     }
 
-    await page.keyboard.press("x");
+    await page.press("x");
     await game.waitForScreen(page, title, "title after the match");
   });
 
   it("stands still while the page is hidden and goes on where it stopped", async () => {
     const page = await game.open("?speed=100");
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
-    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    for (const key of ["1", "j", "j"]) await page.press(key);
     await sleep(300);
 
     await setVisibility(page, "hidden");
@@ -103,14 +100,14 @@ describe("computer against computer at speed 100", () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    await page.keyboard.press("9");
+    await page.press("9");
     const blank = screenPixels(Array(kRows * kColumns).fill({ code: 0x20, fg: 7, bg: 0, blink: false }));
     await game.waitForScreen(page, blank, "the blank screen of the end");
     await page.click("#screen");
     await game.waitForScreen(page, title, "title after the end");
-    await page.keyboard.press("9");
+    await page.press("9");
     await game.waitForScreen(page, blank, "the end once more");
-    await page.keyboard.press("Enter");
+    await page.press("Enter");
     await game.waitForScreen(page, title, "title after a key");
   });
 });

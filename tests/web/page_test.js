@@ -2,16 +2,18 @@
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage } = require("./support/game_page");
+const { GamePage, engine } = require("./support/game_page");
 const { readGolden, screenPixels } = require("./support/vga_reference");
 
 // The line under the screen, once the page has shown it.
-async function noticeText(page) {
-  await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 30000 });
-  return page.$eval("#notice", (e) => e.textContent);
+function noticeText(page) {
+  return page.waitFor(() => {
+    const notice = document.getElementById("notice");
+    return !notice.hidden && notice.textContent;
+  });
 }
 
-describe("page", () => {
+describe(`page in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
   after(async () => { await game.stop(); });
@@ -19,35 +21,38 @@ describe("page", () => {
   it("asks only for the site's own files", async () => {
     const page = await game.open();
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
-    const paths = new Set(game.pages.at(-1).requests.map((url) => new URL(url).pathname));
+    const paths = new Set((await page.requests()).map((url) => new URL(url).pathname));
     // The browser asks for the icon in its own time, perhaps after the title is drawn.
     const optional = ["/favicon.svg"];
     assert.deepEqual([...paths].filter((path) => !optional.includes(path)).sort(),
                      ["/", "/torvelik.js", "/torvelik.wasm", "/torvelik_page.js"]);
-    game.assertClean();
+    await game.assertClean();
   });
 
   it("says so in words when the browser has no WebAssembly", async () => {
-    const page = await game.open("", { beforeLoad: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }) });
+    const page = await game.open("", { prelude: () => { delete window.WebAssembly; } });
     assert.match(await noticeText(page), /geen WebAssembly/);
   });
 
   it("says so in words when a file of the game fails to load", async () => {
-    for (const file of ["torvelik.wasm", "torvelik.js"]) {
-      const page = await game.open("", {
-        beforeLoad: async (p) => {
-          await p.setRequestInterception(true);
-          p.on("request", (request) => (request.url().endsWith(`/${file}`) ? request.abort() : request.continue()));
-        },
-      });
-      assert.match(await noticeText(page), /TORVELIK kon niet/, file);
+    for (const file of ["/torvelik.wasm", "/torvelik.js"]) {
+      game.site.failing.add(file);
+      try {
+        const page = await game.open();
+        assert.match(await noticeText(page), /TORVELIK kon niet/, file);
+      } finally {
+        game.site.failing.delete(file);
+      }
     }
   });
 
   it("remembers the sound button between visits; ?mute silences one visit only", async () => {
     const page = await game.open();
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
-    const button = () => page.$eval("#sound", (e) => [e.textContent, e.getAttribute("aria-pressed")]);
+    const button = () => page.evaluate(() => {
+      const e = document.getElementById("sound");
+      return [e.textContent, e.getAttribute("aria-pressed")];
+    });
     assert.deepEqual(await button(), ["Geluid", "true"]);
     await page.click("#sound");
     assert.deepEqual(await button(), ["Geluid", "false"]);
@@ -55,10 +60,10 @@ describe("page", () => {
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
     assert.deepEqual(await button(), ["Geluid", "false"]);
     await page.click("#sound");
-    await page.goto(`${game.site.origin}/?mute`);
+    await page.goto(game.url("?mute"));
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
     assert.deepEqual(await button(), ["Geluid", "false"]);
-    await page.goto(`${game.site.origin}/`);
+    await page.goto(game.url());
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
     assert.deepEqual(await button(), ["Geluid", "true"]);
   });

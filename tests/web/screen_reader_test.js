@@ -1,10 +1,11 @@
-// The game as a screen reader gets it: the live region in Chromium's accessibility tree through
-// a whole flow, its pace at ?speed=100, the keyboard's way through the page's controls, and
-// axe-core's rules.
+// The game as a screen reader gets it: the live region (in Chromium's accessibility tree, in the
+// other engines from the markup) through a whole flow, its pace at ?speed=100, the keyboard's
+// way through the page's controls, and axe-core's rules.
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage, canvasPixels } = require("./support/game_page");
+const fs = require("node:fs");
+const { GamePage, engine } = require("./support/game_page");
 const { ScreenReader } = require("./support/screen_reader");
 const { readGolden, screenPixels, cellPixels, cutCell } = require("./support/vga_reference");
 
@@ -43,13 +44,10 @@ function assertNothingRepeated(heard) {
   heard.forEach((entry, i) => assert.notEqual(entry, heard[i - 1], `said twice in a row: ${entry}`));
 }
 
-describe("screen reader", () => {
+describe(`screen reader in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
   async function openAtMenu(query = "", options = {}) {
     const page = await game.open(query, options);
@@ -144,16 +142,16 @@ describe("screen reader", () => {
   it("tells a whole flow: menu, set-up, a person's throw, the quit question, the instructions", async () => {
     const { page, reader } = await openAtMenu();
 
-    await page.keyboard.press("1");
+    await page.press("1");
     assert.equal(await reader.next(), `Speler 1${kComputerQuestion}`);
-    await page.keyboard.press("n");
+    await page.press("n");
     assert.equal(await reader.next(),
                  "Speler 1: wat is Uw naam? Typ hem en druk op Enter; Esc gaat terug naar het menu.");
-    await page.keyboard.type("Eva");
+    await page.type("Eva");
     assert.deepEqual(await reader.next(3), ["E", "v", "a"]);
-    await page.keyboard.press("Enter");
+    await page.press("Enter");
     assert.deepEqual(await reader.next(2), ["Speler 1 heet Eva.", `Speler 2${kComputerQuestion}`]);
-    await page.keyboard.press("j");
+    await page.press("j");
     assert.deepEqual(await reader.next(3), [
       "Speler 2: de computer speelt.",
       "Het spel begint: Eva stapelt links in geel, COMPUTER rechts in rood. Wie het eerst 3 kolommen " +
@@ -167,7 +165,7 @@ describe("screen reader", () => {
     assert.equal(await reader.next(),
                  `Stand: Eva heeft 0 kolommen gewonnen, COMPUTER 0 kolommen.${columns} Eva is aan de beurt.`);
 
-    await page.keyboard.press("3");
+    await page.press("3");
     assert.equal(await reader.next(), "Eva kiest kolom 3.");
     const [, die1, die2] = /^Worp: ([1-6]) en ([1-6])\.$/.exec(await reader.next()).map(Number);
     await game.waitForPixels(page, (pixels) => showsDie(pixels, 1, die1) && showsDie(pixels, 2, die2),
@@ -188,27 +186,27 @@ describe("screen reader", () => {
       assert.equal(await reader.next(), "COMPUTER is aan de beurt.");
     }
 
-    await page.keyboard.press("Escape");
+    await page.press("Escape");
     await reader.through(kQuitQuestion);
     assert.deepEqual(await page.evaluate(() => torvelikHost.prompt.keys.map((key) => key.name)), ["J", "N"]);
-    await page.keyboard.press("n");
+    await page.press("n");
     assert.equal(await reader.next(), "Het spel gaat verder.");
-    await page.keyboard.press("Escape");
+    await page.press("Escape");
     await reader.through(kQuitQuestion);
-    await page.keyboard.press("j");
+    await page.press("j");
     assert.equal(await reader.next(), kMenu);
 
-    await page.keyboard.press("2");
+    await page.press("2");
     const page1 = await reader.next();
     assert.match(page1, /^Instrukties, pagina 1 van 3\. DEELNEMERS : Dit spel kan gespeeld worden door twee/);
     assert.ok(page1.endsWith(" Toetsen: PgDn volgende pagina of Esc hoofdmenu."), page1);
-    await page.keyboard.press("PageDown");
+    await page.press("PageDown");
     const page2 = await reader.next();
     assert.match(page2, /^Instrukties, pagina 2 van 3\. /);
     assert.ok(page2.endsWith(" Toetsen: PgUp vorige pagina, PgDn volgende pagina of Esc hoofdmenu."), page2);
-    await page.keyboard.press("PageUp");
+    await page.press("PageUp");
     assert.equal(await reader.next(), page1);
-    await page.keyboard.press("Escape");
+    await page.press("Escape");
     assert.equal(await reader.next(), kMenu);
     assertNothingRepeated(reader.heard);
   });
@@ -224,7 +222,7 @@ describe("screen reader", () => {
         tell(text);
       };
     });
-    for (const key of ["1", "j", "j"]) await page.keyboard.press(key);
+    for (const key of ["1", "j", "j"]) await page.press(key);
     const heard = await reader.through(kWinner);
     const told = await page.evaluate(() => window.told);
 
@@ -251,7 +249,7 @@ describe("screen reader", () => {
     assertNothingRepeated(heard);
 
     // The winner's columns blink on; the next thing heard is the menu the key brings back.
-    await page.keyboard.press("x");
+    await page.press("x");
     assert.equal(await reader.next(), kMenu);
   });
 
@@ -259,54 +257,58 @@ describe("screen reader", () => {
     const { page, reader } = await openAtMenu("", { record: true });
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
+    // The focused element and the width of its ring. A window without the system's focus (WebKit's
+    // under Xvfb) shows no focus at all; there only the element is compared.
     const focused = () => page.evaluate(() => {
       const element = document.activeElement;
       const style = getComputedStyle(element);
+      if (!document.hasFocus()) return [element.id, "window without focus"];
       return [element.id, element.matches(":focus-visible") && style.outlineStyle !== "none" ? style.outlineWidth : "no ring"];
     });
+    const ring = (await page.evaluate(() => document.hasFocus())) ? "3px" : "window without focus";
     assert.equal((await focused())[0], "screen");
 
-    await page.keyboard.press("Tab");
-    assert.deepEqual(await focused(), ["standing", "3px"]);
-    assert.deepEqual(await reader.focused(), { role: "button", name: "Stand", pressed: undefined });
-    await page.keyboard.press("Enter");
+    await page.press("Tab");
+    assert.deepEqual(await focused(), ["standing", ring]);
+    assert.deepEqual(await reader.focused(), { role: "button", name: "Stand", pressed: null });
+    await page.press("Enter");
     assert.equal(await reader.next(), "Er is geen spel bezig.");
-    await page.keyboard.press("2");  // the menu's 2, but typed on a button
+    await page.press("2");  // the menu's 2, but typed on a button
 
-    await page.keyboard.press("Tab");
-    assert.deepEqual(await focused(), ["sound", "3px"]);
+    await page.press("Tab");
+    assert.deepEqual(await focused(), ["sound", ring]);
     assert.deepEqual(await reader.focused(), { role: "button", name: "Geluid", pressed: "true" });
-    await page.keyboard.press("Enter");
+    await page.press("Enter");
     assert.deepEqual(await reader.focused(), { role: "button", name: "Geluid", pressed: "false" });
-    await page.keyboard.press(" ");
+    await page.press(" ");
     assert.deepEqual(await reader.focused(), { role: "button", name: "Geluid", pressed: "true" });
 
-    await page.keyboard.down("Shift");
-    await page.keyboard.press("Tab");
-    assert.deepEqual(await focused(), ["standing", "3px"]);
-    await page.keyboard.press("Tab");
-    await page.keyboard.up("Shift");
-    assert.deepEqual(await focused(), ["screen", "3px"]);
+    await page.press("Tab", ["Shift"]);
+    assert.deepEqual(await focused(), ["standing", ring]);
+    await page.press("Tab", ["Shift"]);
+    assert.deepEqual(await focused(), ["screen", ring]);
 
     // The game answers the menu's 2 with the instructions and no tone; had it seen Tab, Enter or
     // Space, it would have clicked, and had it seen the 2 typed on the button, it would show the
     // instructions already and click at this 2.
-    await page.keyboard.press("2");
+    await page.press("2");
     assert.match(await reader.next(), /^Instrukties, pagina 1 van 3\. /);
     assert.deepEqual(await page.evaluate(() => window.torvelikTestHooks.tones), []);
   });
 
   it("axe-core finds no violations at the title, in a match and with a notice", async () => {
-    const axeSource = require.resolve("axe-core/axe.min.js");
+    const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
     for (const [query, keys] of [["", []], ["?speed=5", ["1", "j", "j"]], ["?speed=0", []]]) {
       const { page, reader } = await openAtMenu(query);
-      for (const key of keys) await page.keyboard.press(key);
+      for (const key of keys) await page.press(key);
       if (keys.length > 0) await reader.through(/^Het spel begint/);
-      await page.addScriptTag({ path: axeSource });
-      const { violations } = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
-      assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), [],
-                       `page ${query}`);
-      assert.equal(await page.$eval("#notice", (e) => e.hidden), query !== "?speed=0");
+      const violations = await page.evaluate(async (source) => {
+        (0, eval)(source);
+        const results = await axe.run(document, { resultTypes: ["violations"] });
+        return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`);
+      }, axeSource);
+      assert.deepEqual(violations, [], `page ${query}`);
+      assert.equal(await page.evaluate(() => document.getElementById("notice").hidden), query !== "?speed=0");
     }
   });
 });

@@ -2,30 +2,30 @@
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage } = require("./support/game_page");
+const { GamePage, engine } = require("./support/game_page");
 const { readGolden, screenPixels } = require("./support/vga_reference");
 
-describe("title screen", () => {
+describe(`title screen in ${engine}`, () => {
   let game;
   before(async () => { game = await GamePage.start(); });
-  after(async () => {
-    game.assertClean();
-    await game.stop();
-  });
+  after(() => game.finish());
 
   for (const [query, golden] of [["", "title_menu_colour"], ["?mono", "title_menu_mono"]]) {
     it(`equals ${golden} at ${query || "no option"}`, async () => {
       const page = await game.open(query);
       await game.waitForScreen(page, screenPixels(readGolden(golden)), golden);
-      assert.equal(await page.title(), "TORVELIK");
-      assert.equal(await page.$eval("#notice", (e) => e.hidden), true);
+      assert.equal(await page.evaluate(() => document.title), "TORVELIK");
+      assert.equal(await page.evaluate(() => document.getElementById("notice").hidden), true);
     });
   }
 
   it("says what was wrong with an option and plays at the default", async () => {
     const page = await game.open("?speed=500&mono");
     await game.waitForScreen(page, screenPixels(readGolden("title_menu_mono")), "mono title");
-    const notice = await page.$eval("#notice", (e) => (e.hidden ? "" : e.textContent));
+    const notice = await page.evaluate(() => {
+      const e = document.getElementById("notice");
+      return e.hidden ? "" : e.textContent;
+    });
     assert.match(notice, /^\?speed wil een getal van 1 tot 100, niet '500'/);
     assert.equal(notice.split("\n").length, 1);
   });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,6 +96,20 @@ TEST(CommandLine, BadArgumentsAreRefused) {
     const auto parsed = Parse(arguments);
     ASSERT_TRUE(std::holds_alternative<BadCommandLine>(parsed)) << arguments.back();
     EXPECT_FALSE(std::get<BadCommandLine>(parsed).problem.empty());
+  }
+}
+
+// However long a refused value, the message repeats 40 characters of it.
+TEST(CommandLine, RefusedValuesAreShortenedInTheMessage) {
+  const std::string nines(100'000, '9');
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{"--speed", nines.c_str()}, {nines.c_str()}}) {
+    const auto parsed = Parse(arguments);
+    ASSERT_TRUE(std::holds_alternative<BadCommandLine>(parsed)) << arguments.size();
+    const std::string& problem = std::get<BadCommandLine>(parsed).problem;
+    EXPECT_LT(problem.size(), 100u) << arguments.size();
+    EXPECT_NE(problem.find(std::string(40, '9')), std::string::npos) << problem;
+    EXPECT_EQ(problem.find(std::string(41, '9')), std::string::npos) << problem;
   }
 }
 

@@ -1,62 +1,78 @@
-// Debian's Chromium, headless, through puppeteer-core; every page notes its console errors and
-// the requests it makes.
+// The browser tests' one way to drive a browser, the same in the three engines, so that each test
+// file is written once and CTest runs it in each (TORVELIK_BROWSER picks one; chromium if unset):
+//   chromium  Debian's Chromium, headless, through puppeteer-core (DevTools protocol)
+//   firefox   Debian's Firefox ESR, headless, through puppeteer-core (WebDriver BiDi)
+//   webkit    Debian's WebKitWebDriver and its MiniBrowser under Xvfb, through selenium-webdriver
+//
+// Most tests reach it through GamePage (game_page.js), which adds the site and the game's screen.
+//
+//   const browser = await launchBrowser(engineName = engine)
+//   const page = await browser.open(url, { prelude })
+//       a new page (a tab or window) at `url`, 1024x800 CSS pixels. `prelude` is a function, or a
+//       list of them, that the page runs before its own scripts at every load; like every
+//       function given to the page it is sent as text, so it uses nothing from the test's scope.
+//   page.engine                       "chromium", "firefox" or "webkit"
+//   page.lacks(feature)               null when the engine can, else the reason it cannot, for
+//                                     t.skip(reason): "touch" (a touch screen: pointer: coarse,
+//                                     touch events and page.tap), "deviceScale" (a device pixel
+//                                     ratio other than 1), "cdp" (the DevTools protocol through
+//                                     page.puppeteer.createCDPSession)
+//   await page.goto(url), page.reload()
+//   await page.evaluate(fn, ...args)  what fn returns in the page, awaited; plain data in and out
+//   await page.waitFor(fn, ...args)   runs fn in the page until it returns something truthy, and
+//                                     returns that; fails after 30 s
+//   await page.press(key, modifiers)  one key by its KeyboardEvent.key: "2", "j", "ë", "Enter",
+//                                     "Escape", "PageDown", "F5", " ", ...; modifiers such as
+//                                     ["Control"] are held meanwhile
+//   await page.type(text)             each character as one key press
+//   await page.click(selector)        a mouse click in the middle of the element
+//   await page.tap(selector)          a touch tap there; needs "touch" and a touch viewport
+//   await page.setViewport({ width, height, deviceScaleFactor = 1, touch = false })
+//                                     the page's size in CSS pixels; `touch` makes it a phone's
+//                                     or tablet's touch screen (and reloads the page in Chromium)
+//   await page.screenshot()           the viewport in device pixels, { width, height, data RGBA }
+//   await page.problems()             console errors and uncaught errors so far, as text
+//   await page.requests()             the URLs of the document and of what it has loaded
+//   page.puppeteer                    the puppeteer Page in Chromium and Firefox, else null
+//   await page.close()                its problems and requests can still be read
+//   browser.outside                   every request beyond 127.0.0.1 (each one is refused)
+//   await browser.close()
 
-const fs = require("node:fs");
-const os = require("node:os");
-const path = require("node:path");
-const puppeteer = require("puppeteer-core");
+const { startNetworkGuard } = require("./network_guard");
+const { sleep } = require("./driver_page");
+const { launchPuppeteer } = require("./puppeteer_engine");
+const { launchWebKit } = require("./webkit_engine");
 
-const kChromium = process.env.TORVELIK_CHROMIUM ?? "/usr/bin/chromium";
+const kEngines = ["chromium", "firefox", "webkit"];
 
-async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "torvelik-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: kChromium,
-    headless: true,
-    userDataDir: profile,
-    args: [
-      "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--autoplay-policy=user-gesture-required",
-    ],
-  });
-  return {
-    browser,
-    async close() {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    },
-  };
+// The script text that calls each function of a prelude.
+const preludeSource = (prelude) => [].concat(prelude ?? []).map((fn) => `(${fn})();`).join("\n");
+const engine = process.env.TORVELIK_BROWSER || "chromium";
+if (!kEngines.includes(engine)) throw new Error(`TORVELIK_BROWSER=${engine}: not one of ${kEngines.join(", ")}`);
+
+async function launchBrowser(engineName = engine) {
+  const guard = await startNetworkGuard();
+  try {
+    const browser = engineName === "webkit"
+      ? await launchWebKit(guard)
+      : await launchPuppeteer(engineName, guard);
+    const close = browser.close.bind(browser);
+    const open = browser.open.bind(browser);
+    return Object.assign(browser, {
+      outside: guard.outside,
+      open: (url, { prelude } = {}) => open(url, preludeSource(prelude)),
+      async close() {
+        try {
+          await close();
+        } finally {
+          await guard.close();
+        }
+      },
+    });
+  } catch (error) {
+    await guard.close();
+    throw error;
+  }
 }
 
-// Opens the site at `query` ("?mono", ...) and waits until the program has drawn a screen.
-async function openPage(browser, origin, query = "", { beforeLoad } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 800 });
-  const problems = [];
-  const requests = [];
-  page.on("console", (message) => {
-    if (message.type() === "error") problems.push(`console: ${message.text()}`);
-  });
-  page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
-  page.on("requestfailed", (request) => problems.push(`request failed: ${request.url()}`));
-  page.on("request", (request) => requests.push(request.url()));
-  if (beforeLoad) await beforeLoad(page);
-  await page.goto(`${origin}/${query}`);
-  return { page, problems, requests };
-}
-
-// The canvas's 720x400 pixels as RGBA bytes.
-async function canvasPixels(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById("screen");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = "";
-    for (let i = 0; i < data.length; i += 0x8000)
-      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  return Buffer.from(base64, "base64");
-}
-
-module.exports = { launchBrowser, openPage, canvasPixels };
+module.exports = { engine, kEngines, launchBrowser, sleep };

@@ -1,21 +1,44 @@
-// One test file's browser and site, and what tests ask of the game's page.
+// One test file's browser and site, and what tests ask of the game's page:
+//   const game = await GamePage.start()        the built site on 127.0.0.1 and a browser
+//   await game.open(query, { record, prelude })  a page (see browser.js) at the site's `query`
+//   game.url(query)                            the site's address with `query`
+//   game.site.failing                          paths whose connection the site drops
+//   await canvasPixels(page)                   the game's 720x400 screen, RGBA
+//   await game.waitForScreen(page, pixels, what), game.waitForPixels(page, predicate, what)
+//   await game.finish()                        for `after`: assertClean, then stop in any case
 
 const assert = require("node:assert/strict");
 const { startSite } = require("./site_server");
-const { launchBrowser, openPage, canvasPixels } = require("./browser");
+const { engine, launchBrowser, sleep } = require("./browser");
 const { differingCells } = require("./vga_reference");
 
 // Long enough for a slow machine; a test that meets its condition does not wait for it.
 const kPatienceMs = 30000;
 const kPollMs = 40;
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// The canvas's 720x400 pixels as RGBA bytes.
+async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000)
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  return Buffer.from(base64, "base64");
+}
 
 class GamePage {
-  static async start() {
+  // The site, and a browser of `engineName` (by default the one TORVELIK_BROWSER names).
+  static async start(engineName = engine) {
     const site = await startSite();
-    const browser = await launchBrowser();
-    return new GamePage(site, browser);
+    try {
+      return new GamePage(site, await launchBrowser(engineName));
+    } catch (error) {
+      await site.close();
+      throw error;
+    }
   }
 
   constructor(site, browser) {
@@ -24,17 +47,20 @@ class GamePage {
     this.pages = [];
   }
 
-  // A fresh page at `query`. With `record`, the page notes every tone it is given and the time
-  // of every screen it is shown, in window.torvelikTestHooks; `beforeLoad` prepares the page.
-  async open(query = "", { record = false, beforeLoad = async () => {} } = {}) {
-    const opened = await openPage(this.browser.browser, this.site.origin, query, {
-      beforeLoad: async (page) => {
-        if (record) await page.evaluateOnNewDocument(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
-        await beforeLoad(page);
-      },
-    });
-    this.pages.push(opened);
-    return opened.page;
+  // A fresh page at `query` ("?mono", ...). With `record`, the page notes every tone it is given
+  // and the time of every screen it is shown, in window.torvelikTestHooks; `prelude` runs in
+  // the page before its own scripts (see browser.js).
+  async open(query = "", { record = false, prelude } = {}) {
+    const preludes = [];
+    if (record) preludes.push(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
+    if (prelude) preludes.push(prelude);
+    const page = await this.browser.open(this.url(query), { prelude: preludes });
+    this.pages.push(page);
+    return page;
+  }
+
+  url(query = "") {
+    return `${this.site.origin}/${query}`;
   }
 
   // Waits until the canvas shows exactly `expected`; fails naming the cells that differ.
@@ -61,19 +87,33 @@ class GamePage {
     assert.fail(`never seen: ${what}`);
   }
 
-  // Every page stayed on the site and wrote no error to its console.
-  assertClean() {
-    for (const { problems, requests } of this.pages) {
-      assert.deepEqual(problems, []);
-      const outside = requests.filter((url) => !url.startsWith(`${this.site.origin}/`));
+  // Every page stayed on the site and wrote no error to its console, and the browser reached for
+  // nothing beyond this machine.
+  async assertClean() {
+    for (const page of this.pages) {
+      assert.deepEqual(await page.problems(), []);
+      const outside = (await page.requests()).filter((url) => !url.startsWith(`${this.site.origin}/`));
       assert.deepEqual(outside, [], "requests outside the site");
+    }
+    assert.deepEqual(this.browser.outside, [], "requests beyond 127.0.0.1");
+  }
+
+  // assertClean, and the browser and site stopped whatever it found.
+  async finish() {
+    try {
+      await this.assertClean();
+    } finally {
+      await this.stop();
     }
   }
 
   async stop() {
-    await this.browser.close();
-    await this.site.close();
+    try {
+      await this.browser.close();
+    } finally {
+      await this.site.close();
+    }
   }
 }
 
-module.exports = { GamePage, sleep, canvasPixels };
+module.exports = { GamePage, engine, sleep, canvasPixels };

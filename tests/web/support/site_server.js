@@ -1,4 +1,5 @@
-// Serves the built site on 127.0.0.1 for one test file, and notes every path asked for.
+// Serves the built site on 127.0.0.1 for one test file, and notes every path asked for. A path
+// in `failing` is not served: its connection is dropped, as a failed network drops it.
 
 const http = require("node:http");
 const fs = require("node:fs");
@@ -17,10 +18,15 @@ async function startSite() {
   if (!fs.existsSync(path.join(siteDir, "index.html")))
     throw new Error(`no site in ${siteDir}: run make web first`);
   const served = [];
+  const failing = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
     const file = path.join(siteDir, name === "/" ? "index.html" : name);
     served.push(name);
+    if (failing.has(name)) {
+      request.socket.destroy();
+      return;
+    }
     if (!file.startsWith(siteDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
       return;
@@ -30,7 +36,11 @@ async function startSite() {
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  return { origin, served, siteDir, close: () => new Promise((resolve) => server.close(resolve)) };
+  const close = () => new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
+  return { origin, served, failing, siteDir, close };
 }
 
 module.exports = { startSite, siteDir };
