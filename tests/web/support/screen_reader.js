@@ -13,7 +13,10 @@ const assert = require("node:assert/strict");
 const { sleep } = require("./browser");
 
 const kPatienceMs = 30000;
-const kPollMs = 40;
+// Looks at the page five times a second: often enough that no entry comes and goes unseen, and
+// seldom enough that WebKit, whose page can give way under scripts run while the game is busy,
+// keeps up.
+const kPollMs = 200;
 
 function matches(entry, text) {
   return text instanceof RegExp ? text.test(entry) : entry === text;
