@@ -3,10 +3,13 @@
 
 #include <poll.h>
 
+#include <chrono>
 #include <ctime>
 
+#include "screen/cells.h"
+
 int main() {
-  // Half a blink period: 16 frames of 70 Hz.
-  const timespec halfPeriod{0, 228'571'000};
+  const auto nanoseconds = std::chrono::ceil<std::chrono::nanoseconds>(kBlinkHalfPeriod);
+  const timespec halfPeriod{0, static_cast<long>(nanoseconds.count())};
   while (true) ppoll(nullptr, 0, &halfPeriod, nullptr);
 }

@@ -32,7 +32,7 @@ void DrawBoard() {
   if (MonochromeDisplay()) {
     SetColor(0, 7);
   } else {
-    SetSchemeColor(1);
+    SetSchemeColor(kGeneral);
   }
   PrintAt(1, 58, "╔═══════════════════╗"_cp437);
   PrintAt(2, 58, "║     TORVELIK      ║"_cp437);

@@ -19,7 +19,7 @@ constexpr PromptKey kQuitKeys[] = {
 };
 
 void DrawDialog() {
-  SetSchemeColor(5);
+  SetSchemeColor(kDialog);
   constexpr std::string_view kLines[] = {
       "╔════════════════════════╗"_cp437, "║                        ║"_cp437,
       "║  Spel afbreken? (J/N)  ║"_cp437, "║                        ║"_cp437,

@@ -6,5 +6,6 @@
 // title screen is drawn and the match is given up with AbandonToMenu.
 void ConfirmQuit();
 
-// Throws away the keys typed so far; an Escape among them still asks whether to abandon.
+// Reads keys until none is waiting, as DiscardKeys does, but an Escape among them is not lost:
+// it opens ConfirmQuit, and after N the keys typed meanwhile are discarded too.
 void DrainKeys();

@@ -41,7 +41,7 @@ int FrameTop(int die) {
 
 void DrawEmptyDie(int die) {
   const int top = FrameTop(die);
-  SetSchemeColor(4);
+  SetSchemeColor(kDice);
   MoveCursor(top, kFrameColumn);
   PrintText("┌─────────┐"_cp437);
   for (int row = top + 1; row <= top + 3; ++row) {
@@ -53,7 +53,7 @@ void DrawEmptyDie(int die) {
 }
 
 void DrawPips(int die) {
-  SetSchemeColor(4);
+  SetSchemeColor(kDice);
   for (const Pip& pip : kPips[match.dice[die]]) {
     MoveCursor(FrameTop(die) + pip.row, pip.column);
     PrintText("■"_cp437);

@@ -43,12 +43,14 @@ std::string SpokenName(int player) {
 }
 
 void NarrateMatchStart() {
+  if (!Narrating()) return;
   Narrate("Het spel begint: " + SpokenName(1) + " stapelt links in geel, " + SpokenName(2) +
           " rechts in rood. Wie het eerst 3 kolommen van 20 blokken vult, wint.");
   TellMatchStanding();
 }
 
 void NarrateTurn() {
+  if (!Narrating()) return;
   const int player = match.currentPlayer;
   std::string words =
       SpokenName(player) +
@@ -60,14 +62,17 @@ void NarrateTurn() {
 }
 
 void NarrateChoice(int column) {
+  if (!Narrating()) return;
   Narrate(SpokenName(match.currentPlayer) + " kiest kolom " + std::to_string(column) + ".");
 }
 
 void NarrateDice() {
+  if (!Narrating()) return;
   Narrate("Worp: " + std::to_string(match.dice[1]) + " en " + std::to_string(match.dice[2]) + ".");
 }
 
 void NarrateColumn(int face) {
+  if (!Narrating()) return;
   std::string words = ColumnInWords(face);
   words[0] = 'K';
   Narrate(words + ".");
@@ -75,17 +80,20 @@ void NarrateColumn(int face) {
 }
 
 void NarrateWonColumn(int player, int face) {
+  if (!Narrating()) return;
   Narrate(SpokenName(player) + " wint kolom " + std::to_string(face) + " en heeft nu " +
           ColumnsWord(match.columnsWon[player]) + ".");
   TellMatchStanding();
 }
 
 void NarrateExtraThrow(int column) {
+  if (!Narrating()) return;
   Narrate("Een dobbelsteen toont kolom " + std::to_string(column) + ": " +
           SpokenName(match.currentPlayer) + " mag nog een keer gooien.");
 }
 
 void NarrateWinner() {
+  if (!Narrating()) return;
   Narrate(SpokenName(match.currentPlayer) + " wint het spel met " +
           ColumnsWord(match.columnsWon[match.currentPlayer]) + "! Druk op een toets.");
 }

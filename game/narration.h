@@ -3,7 +3,8 @@
 #include <string>
 
 // The match told in words (Narrate), for a player who cannot see the board: one utterance for
-// each event as the screen shows it, and the standing after every change (TellStanding).
+// each event as the screen shows it, and the standing after every change (TellStanding). Each
+// does nothing while no front end is Narrating.
 
 // How the words call a player: the name, or "Speler 1" and "Speler 2" when both have one name.
 std::string SpokenName(int player);

@@ -37,7 +37,7 @@ void SetUpPlayer(int player) {
   const int row = 2 * player + 12;
   const std::string speler = "Speler " + std::to_string(player);
 
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   MoveCursor(row, 20);
   PrintText(speler + ": ............... COMPUTER? (J/N)");
   const bool computer = AskComputer(speler);
@@ -73,7 +73,7 @@ void SetUpPlayer(int player) {
 }  // namespace
 
 void SetupPlayers() {
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   for (int row = 11; row <= 22; ++row) {
     MoveCursor(row, 5);
     PrintText(Blanks(71));

@@ -19,7 +19,7 @@ void DrawBars() {
   if (MonochromeDisplay()) {
     SetColor(0, 7);
   } else {
-    SetSchemeColor(2);
+    SetSchemeColor(kBars);
   }
   MoveCursor(3, 5);
   PrintText(" INSTRUKTIES TORVELIK" + std::string(50, ' '));
@@ -67,15 +67,16 @@ Prompt PagerPrompt(int page) {
 void ShowInstructions() {
   DrawFrame();
   DrawBars();
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   int page = kFirstPage;
   const PromptScope prompt(PagerPrompt(page));
   for (;;) {
     ShowPage(page);
     SetPrompt(PagerPrompt(page));
-    NarrateQuestion("Instrukties, pagina " + std::to_string(page) + " van " +
-                        std::to_string(kLastPage) + ". " + ScreenTextInWords(4, 21, 5, 75),
-                    CurrentPrompt());
+    if (Narrating())
+      NarrateQuestion("Instrukties, pagina " + std::to_string(page) + " van " +
+                          std::to_string(kLastPage) + ". " + ScreenTextInWords(4, 21, 5, 75),
+                      CurrentPrompt());
     DiscardKeys();
     Key key;
     for (;;) {

@@ -20,7 +20,7 @@ enum class Narration : std::uint8_t { Event, Standing };
 
 // One tone as the queue scheduled it.
 struct Tone {
-  int frequency = 0;  // Hz; 30000 is a silent rest
+  int frequency = 0;  // Hz; kSilentFrequency (console.h) is a silent rest
   SubTicks start = 0;
   SubTicks length = 0;
   constexpr bool operator==(const Tone&) const = default;
@@ -31,7 +31,10 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
+  // Takes over the screen, keyboard and speaker (InitConsole); throws when it cannot.
   virtual void Open() = 0;
+  // Gives them back as they were before Open; does nothing when not open, so a front end may
+  // call it on every way out (CloseConsole calls it after FinishTones).
   virtual void Close() = 0;
   // Answers the display probe: a colour adapter or a monochrome one.
   virtual bool HasColor() const = 0;
@@ -39,6 +42,9 @@ class Backend {
   // The program now waits for what `prompt` says (until the next call); its keys and texts are
   // only valid during the call. Back ends without touch keys or speech may ignore it.
   virtual void ShowPrompt(const Prompt& prompt) { (void)prompt; }
+  // Whether anything hears the words of Narrate; while nothing does, the program does not put
+  // them together, which would cost a match several times its work.
+  virtual bool Narrating() const { return false; }
   // The program told in words (UTF-8, Dutch), for a player who cannot see the screen. Back ends
   // without speech may ignore it.
   virtual void Narrate(std::string_view text, Narration kind) {
@@ -64,6 +70,7 @@ class Backend {
   // Called when the queue has played out at close: let the sound device finish.
   virtual void FinishTones() = 0;
 
-  // Tests may force the random numbers; empty means use the generator.
+  // Tests and benchmarks force the random numbers, the benchmarks on the terminal back end too;
+  // empty means use the generator.
   virtual std::optional<double> ForcedRandom() { return std::nullopt; }
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <ratio>
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
@@ -12,6 +14,12 @@ inline constexpr std::uint16_t kMonoSegment = 0xB000;
 
 // Attribute byte: bits 0-3 foreground, 4-6 background, 7 blink.
 inline constexpr std::uint8_t kBlinkBit = 0x80;
+
+// The VGA draws 70 frames a second: blinking text shows and hides for 16 frames each, the cursor
+// for 8.
+using VgaFrames = std::chrono::duration<std::int64_t, std::ratio<1, 70>>;
+inline constexpr VgaFrames kBlinkHalfPeriod{16};
+inline constexpr VgaFrames kCursorBlinkHalfPeriod{8};
 
 struct Cell {
   std::uint8_t ch = ' ';

@@ -211,6 +211,10 @@ const Prompt& CurrentPrompt() {
   return adapter.prompt;
 }
 
+bool Narrating() {
+  return CurrentBackend().Narrating();
+}
+
 void Narrate(std::string_view text) {
   CurrentBackend().Narrate(text, Narration::Event);
 }

@@ -6,13 +6,16 @@
 #include "screen/backend.h"
 #include "screen/cells.h"
 #include "screen/key.h"
+#include "screen/pc_timer.h"
 #include "screen/prompt.h"
 
 // The console operations: an emulated PC text adapter, keyboard buffer, speaker and clock.
 // All drawing and key reading of the program goes through these.
 
-inline constexpr double kTicksPerSecond = 18.20648193359375;
-inline constexpr double kSecondsPerTick = 0.05492549321979919;
+// The clock tick of the PC timer: 18.20648193359375 a second, each 0.05492549321979919 s long.
+inline constexpr double kTicksPerSecond =
+    static_cast<double>(kTimerHz) / (kTimerCountsPerSubTick * kSubTicksPerTick);
+inline constexpr double kSecondsPerTick = 1 / kTicksPerSecond;
 inline constexpr int kMaxWaitingTones = 32;
 inline constexpr int kSilentFrequency = 30000;
 
@@ -47,13 +50,16 @@ void ClearScreen();
 Key ReadKey();
 // The next key typed; until one comes, time passes as the player thinks.
 Key WaitForKey();
-// Reads keys until none is waiting: typed-ahead keys are no answer to what comes next.
+// Reads keys until none is waiting and throws every one away, Escape too: typed-ahead keys are
+// no answer to what comes next.
 void DiscardKeys();
 
 // Tells the front ends what the program waits for from now on (see Prompt). The prompt's keys
 // must outlive it: they are static tables of the routines.
 void SetPrompt(const Prompt& prompt);
 const Prompt& CurrentPrompt();
+// Whether a front end hears the words: a routine puts none together otherwise.
+bool Narrating();
 // Tells one event in words (UTF-8, Dutch) to the front ends that speak.
 void Narrate(std::string_view text);
 // The whole standing in words, for the front ends to say when the player asks.

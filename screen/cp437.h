@@ -64,22 +64,6 @@ constexpr std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   return it->second;
 }
 
-// One UTF-8 sequence at the front of s: the character and its length in bytes.
-constexpr std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(s[0]);
-  if (lead < 0x80) return std::pair{char32_t{lead}, std::size_t{1}};
-  const std::size_t length = Utf8Length(lead);
-  if (length == 0 || s.size() < length) return std::nullopt;
-  char32_t ch = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (!Utf8ByteFits(lead, i, b)) return std::nullopt;
-    ch = (ch << 6) | (b & 0x3F);
-  }
-  return std::pair{ch, length};
-}
-
 namespace cp437_detail {
 
 // A string literal as a template argument, so that it can be converted while compiling.
@@ -95,20 +79,20 @@ inline constexpr auto kConverted = [] {
   constexpr std::size_t length = [] {
     std::size_t characters = 0;
     for (std::string_view rest = literal.View(); !rest.empty(); ++characters) {
-      const auto decoded = DecodeUtf8(rest);
-      if (!decoded) throw "not UTF-8";
-      rest.remove_prefix(decoded->second);
+      const Utf8Character decoded = DecodeUtf8(rest);
+      if (decoded.kind != Utf8Character::Kind::Whole) throw "not UTF-8";
+      rest.remove_prefix(decoded.length);
     }
     return characters;
   }();
   std::array<char, length> out{};
   std::string_view rest = literal.View();
   for (char& byte : out) {
-    const auto decoded = DecodeUtf8(rest);
-    const auto code = UnicodeToCp437(decoded->first);
+    const Utf8Character decoded = DecodeUtf8(rest);
+    const auto code = UnicodeToCp437(decoded.ch);
     if (!code) throw "a character outside code page 437";
     byte = static_cast<char>(*code);
-    rest.remove_prefix(decoded->second);
+    rest.remove_prefix(decoded.length);
   }
   return out;
 }();

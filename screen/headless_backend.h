@@ -47,6 +47,8 @@ class HeadlessBackend : public Backend {
   };
   // Every prompt shown, in order; the last one is in force.
   const std::vector<ShownPrompt>& PromptLog() const { return prompts_; }
+  // From now on the program's words are put together and kept (see Backend::Narrating).
+  void RecordNarration() { narrating_ = true; }
   // Every event told in words, in order, and the standing last told.
   const std::vector<std::string>& Events() const { return events_; }
   const std::string& Standing() const { return standing_; }
@@ -74,6 +76,7 @@ class HeadlessBackend : public Backend {
     shownCursor_ = cursor;
   }
   void ShowPrompt(const Prompt& prompt) override;
+  bool Narrating() const override { return narrating_; }
   void Narrate(std::string_view text, Narration kind) override;
   void SoundTone(const Tone& tone) override { tones_.push_back(tone); }
   void FinishTones() override { finishedTonesAt_ = now_; }
@@ -93,6 +96,7 @@ class HeadlessBackend : public Backend {
   std::vector<ShownPrompt> prompts_;
   std::vector<std::string> events_;
   std::string standing_;
+  bool narrating_ = false;
   int opened_ = 0;
   int closed_ = 0;
   int presents_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One key press as the PC keyboard buffer holds it: nothing, a character, or NUL + extended code.
@@ -22,6 +23,9 @@ struct Key {
   }
   constexpr bool operator==(const Key&) const = default;
 };
+
+// The PC keyboard buffer holds 15 keys; further keys are lost.
+inline constexpr std::size_t kKeyBufferSize = 15;
 
 inline constexpr std::uint8_t kBackspace = 8;
 inline constexpr std::uint8_t kTab = 9;

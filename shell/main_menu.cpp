@@ -17,7 +17,7 @@ constexpr PromptKey kMenuKeys[] = {
 }  // namespace
 
 int MainMenu() {
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   for (int row = 10; row <= 22; ++row) {
     MoveCursor(row, 5);
     PrintText(Blanks(71));
@@ -31,7 +31,7 @@ int MainMenu() {
   MoveCursor(17, 31);
   PrintText("9. Einde programma");
   NewLine();
-  SetSchemeColor(1);
+  SetSchemeColor(kGeneral);
   MoveCursor(20, 30);
   PrintText("Kies een mogelijkheid");
 

@@ -37,6 +37,6 @@ void InitDisplay() {
   ClearScreen();
 }
 
-void SetSchemeColor(int entry) {
+void SetSchemeColor(SchemeEntry entry) {
   SetColor(colorScheme[entry].foreground, colorScheme[entry].background);
 }

@@ -104,7 +104,7 @@ std::string EditField(int maxLength, std::string_view defaultText) {
     if (key.IsChar(kEscape)) throw AbandonToMenu{};
     const std::string before = field.text;
     editing = field.Apply(key);
-    if (field.text != before) Narrate(FieldChangeInWords(key, field.text));
+    if (field.text != before && Narrating()) Narrate(FieldChangeInWords(key, field.text));
   }
 
   field.text.resize(maxLength, ' ');

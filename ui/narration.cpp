@@ -16,6 +16,7 @@ std::string KeysInWords(const Prompt& prompt) {
 }
 
 void NarrateQuestion(std::string_view question, const Prompt& prompt) {
+  if (!Narrating()) return;
   Narrate(std::string(question) + " Toetsen: " + KeysInWords(prompt) + ".");
 }
 

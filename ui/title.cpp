@@ -36,6 +36,22 @@ std::string ArtRow(int row) {
   return line;
 }
 
+void DrawTitleArt() {
+  SetSchemeColor(kGeneral);
+  for (int row = 0; row < 5; ++row) {
+    MoveCursor(5 + row, 10);
+    PrintText(ArtRow(row));
+    NewLine();
+  }
+}
+
+void DrawCredit() {
+  static_assert(sizeof(kCredit) - 1 == 26, "the credit fills columns 27 to 52");
+  SetColor(15, 0);
+  MoveCursor(24, 27);
+  PrintText(kCredit);
+}
+
 }  // namespace
 
 void ShowTitle() {
@@ -50,7 +66,7 @@ void DrawFrame() {
   if (MonochromeDisplay()) {
     SetColor(15, 0);
   } else {
-    SetSchemeColor(3);
+    SetSchemeColor(kBorder);
   }
   constexpr std::string_view shade = "░"_cp437;
   std::string shadeRow;
@@ -78,24 +94,8 @@ void DrawFrame() {
   PrintText(shadeRow);
 
   for (int row = 3; row <= 22; ++row) {
-    SetSchemeColor(1);
+    SetSchemeColor(kGeneral);
     MoveCursor(row, 5);
     PrintText(Blanks(71));
   }
-}
-
-void DrawTitleArt() {
-  SetSchemeColor(1);
-  for (int row = 0; row < 5; ++row) {
-    MoveCursor(5 + row, 10);
-    PrintText(ArtRow(row));
-    NewLine();
-  }
-}
-
-void DrawCredit() {
-  static_assert(sizeof(kCredit) - 1 == 26, "the credit fills columns 27 to 52");
-  SetColor(15, 0);
-  MoveCursor(24, 27);
-  PrintText(kCredit);
 }

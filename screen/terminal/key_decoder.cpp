@@ -253,15 +253,11 @@ KeyDecoder::Match KeyDecoder::MatchCharacter(std::string_view bytes) const {
     ch = (*singleByteCharset_)[lead - 0x80];
     if (ch == 0) return Match::Skip(1);
   } else {
-    length = Utf8Length(lead);
-    if (length == 0) return Match::Skip(1);
-    ch = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-      if (i == bytes.size()) return Match::Unfinished();
-      const auto byte = static_cast<unsigned char>(bytes[i]);
-      if (!Utf8ByteFits(lead, i, byte)) return Match::Skip(1);
-      ch = (ch << 6) | (byte & 0x3F);
-    }
+    const Utf8Character decoded = DecodeUtf8(bytes);
+    if (decoded.kind == Utf8Character::Kind::Unfinished) return Match::Unfinished();
+    if (decoded.kind == Utf8Character::Kind::Invalid) return Match::Skip(1);
+    length = decoded.length;
+    ch = decoded.ch;
   }
   const auto code = UnicodeToCp437(ch);
   if (!code || *code < 32) return Match::Skip(length);

@@ -10,16 +10,6 @@
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
-std::size_t Utf8SequenceLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = Utf8Length(lead);
-  if (length == 0 || text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if (!Utf8ByteFits(lead, i, static_cast<unsigned char>(text[i]))) return 0;
-  return length;
-}
-
 std::string Hex(const char* format, unsigned value) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, format, value);
@@ -58,15 +48,16 @@ void TakePrintable(std::string_view& text, std::string& shown) {
       default:
         shown += Hex("\\x%02x", c);
     }
-  } else if (const std::size_t length = Utf8SequenceLength(text); length == 0) {
+  } else if (const Utf8Character decoded = DecodeUtf8(text);
+             decoded.kind != Utf8Character::Kind::Whole) {
     shown += Hex("\\x%02x", c);
   } else {
-    used = length;
+    used = decoded.length;
     // U+0080 to U+009F: the C1 controls, CSI among them.
-    if (c == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
-      shown += Hex("\\u%04x", static_cast<unsigned char>(text[1]));
+    if (decoded.ch < 0xA0) {
+      shown += Hex("\\u%04x", static_cast<unsigned>(decoded.ch));
     } else {
-      shown += text.substr(0, length);
+      shown += text.substr(0, used);
     }
   }
   text.remove_prefix(used);

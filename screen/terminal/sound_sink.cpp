@@ -3,30 +3,14 @@
 #include <alsa/asoundlib.h>
 #include <pthread.h>
 
-#include <algorithm>
-#include <span>
-
-#include "screen/console.h"
 #include "screen/terminal/messages.h"
 
 namespace {
 
 using Monotonic = TickClock::Monotonic;
 
-// While only silence is known ahead, the thread wakes this often to write more of it.
-constexpr auto kWakePeriod = std::chrono::milliseconds(20);
-// The device holds at least this much ahead of what it plays: 35 ms, so a thread woken late by
-// up to 15 ms does not let it run dry.
-constexpr std::int64_t kLeadFrames = kSoundSampleRate * 35 / 1000;
-// Samples are written this far behind the clock, so that a tone queued while the thread was
-// writing still finds its start unwritten.
-constexpr std::int64_t kMarginFrames = kSoundSampleRate * 10 / 1000;
-// Queued tones are written up to this far ahead, so that a long tune (the winner's siren) costs
-// a wake-up every few hundred milliseconds; the buffer holds that and the lead.
-constexpr std::int64_t kAheadFrames = kSoundSampleRate * 400 / 1000;
+// The device's buffer: what the tone stream writes ahead, and its lead.
 constexpr unsigned kBufferMicroseconds = 500'000;
-// After this much silence behind the last tone the stream pauses.
-constexpr std::int64_t kQuietFramesBeforePause = 3 * kSoundSampleRate;
 
 // The library reports its troubles itself on the error stream; the sink reports them once.
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -58,7 +42,7 @@ int OpenDevice(const std::string& name, snd_pcm_t*& pcm) {
 }  // namespace
 
 SoundSink::SoundSink(std::optional<std::string> device, int speed)
-    : deviceName_(std::move(device)), frames_(kSoundSampleRate, speed) {}
+    : deviceName_(std::move(device)), stream_(speed) {}
 
 SoundSink::~SoundSink() {
   Stop();
@@ -78,21 +62,10 @@ void SoundSink::Start(const TickClock& clock) {
 void SoundSink::Play(const Tone& tone) {
   const std::lock_guard lock(mutex_);
   if (!thread_.joinable() || trouble_ || stopping_) return;
-  if (streaming_) {
-    // The program's clock stands at the end of its last wait, which may lie a little behind
-    // the sink's: a tone after a rest then starts late rather than lose its start, and the
-    // stream with it, by no more than the lead in all.
-    const bool sounding = !queue_.empty() && EndOf(queue_.back()) > written_;
-    const std::int64_t late = written_ - Position(tone.start);
-    if (!sounding && late > 0) {
-      const std::int64_t shift = std::min(late, kLeadFrames - shifted_);
-      anchorFrame_ += shift;
-      shifted_ += shift;
-    }
-  }
-  queue_.push_back(tone);
   // A running stream takes the tone at its next wake-up, in time.
-  if (!streaming_) changed_.notify_all();
+  const bool paused = !stream_.Streaming();
+  stream_.Queue(tone);
+  if (paused) changed_.notify_all();
 }
 
 void SoundSink::Hold(bool held, Monotonic::time_point at) {
@@ -107,7 +80,8 @@ void SoundSink::Hold(bool held, Monotonic::time_point at) {
   changed_.notify_all();
   // The program may be stopped right after this (Ctrl-Z): the device must be silent by then.
   if (held)
-    changed_.wait(lock, [this] { return silenced_ || !streaming_ || trouble_ || stopping_; });
+    changed_.wait(lock,
+                  [this] { return silenced_ || !stream_.Streaming() || trouble_ || stopping_; });
 }
 
 void SoundSink::Finish() {
@@ -122,7 +96,7 @@ void SoundSink::Stop() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
-    queue_.clear();
+    stream_.Clear();
     changed_.notify_all();
   }
   if (thread_.joinable()) thread_.join();
@@ -149,68 +123,47 @@ bool SoundSink::Open() {
 
 void SoundSink::Fail(std::string trouble) {
   trouble_ = std::move(trouble);
-  queue_.clear();
+  stream_.Clear();
   changed_.notify_all();
 }
 
 void SoundSink::Run() {
   if (!Open()) return;
   std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (!streaming_) {
-      // Paused: nothing to play, so the thread sleeps until a tone comes.
-      changed_.wait(lock, [this] { return stopping_ || finishing_ || !queue_.empty(); });
-      if (stopping_) break;
-      if (queue_.empty()) {
-        finishing_ = false;
-        changed_.notify_all();
-        continue;
-      }
-      StartStream();
+  while (!stopping_ && !trouble_) {
+    if (held_ && stream_.Streaming()) {
+      HoldDevice(lock);
+      continue;
     }
-    if (held_) {
-      // Paused, the device goes on where it stopped; a device that cannot pause loses what it
-      // held.
-      lock.unlock();
-      const bool paused = snd_pcm_pause(Pcm(device_), 1) == 0;
-      if (!paused) snd_pcm_drop(Pcm(device_));
-      lock.lock();
-      silenced_ = true;
-      changed_.notify_all();
-      changed_.wait(lock, [this] { return !held_ || stopping_; });
-      silenced_ = false;
-      if (stopping_) break;
-      if (paused) {
-        snd_pcm_pause(Pcm(device_), 0);
-      } else {
+    const StreamStep step = stream_.Next(ClockNow(), finishing_, slice_);
+    switch (step.kind) {
+      case StreamStep::Kind::Idle:
+        if (finishing_) {
+          finishing_ = false;
+          changed_.notify_all();
+        }
+        // Paused: nothing to play, so the thread sleeps until a tone comes.
+        changed_.wait(lock, [this] { return stopping_ || finishing_ || stream_.HasTones(); });
+        break;
+      case StreamStep::Kind::Start:
         snd_pcm_prepare(Pcm(device_));
-        Restart();
-      }
-      continue;
+        break;
+      case StreamStep::Kind::Write:
+        WriteSlice(lock, step.frames);
+        break;
+      case StreamStep::Kind::Drain:
+        lock.unlock();
+        snd_pcm_drain(Pcm(device_));
+        lock.lock();
+        if (finishing_) {
+          finishing_ = false;
+          changed_.notify_all();
+        }
+        break;
+      case StreamStep::Kind::Sleep:
+        changed_.wait_for(lock, step.sleep, [this] { return stopping_ || held_ || finishing_; });
+        break;
     }
-    const std::int64_t due = Due();
-    std::int64_t until = due;
-    if (!queue_.empty()) {
-      const std::int64_t queueEnd = EndOf(queue_.back());
-      until = std::max(due, finishing_ ? queueEnd : std::min(queueEnd, due + kAheadFrames));
-    }
-    if (!WriteUntil(lock, until)) break;
-    DropTonesEndedBy(due - kLeadFrames);
-    const bool allWritten = queue_.empty() || written_ >= EndOf(queue_.back());
-    const bool quiet = queue_.empty() && written_ - lastToneEnd_ >= kQuietFramesBeforePause;
-    if ((finishing_ && allWritten) || quiet) {
-      queue_.clear();
-      Drain(lock);
-      if (finishing_) {
-        finishing_ = false;
-        changed_.notify_all();
-      }
-      continue;
-    }
-    // Next when the device is down to its lead.
-    const auto ahead = std::chrono::microseconds((written_ - due) * 1'000'000 / kSoundSampleRate);
-    changed_.wait_for(lock, std::max<Monotonic::duration>(kWakePeriod, ahead),
-                      [this] { return stopping_ || held_ || finishing_; });
   }
   lock.unlock();
   snd_pcm_drop(Pcm(device_));
@@ -218,94 +171,42 @@ void SoundSink::Run() {
   device_ = nullptr;
 }
 
-// The stream starts with the first tone in the queue, behind the lead and the margin in silence.
-void SoundSink::StartStream() {
-  streaming_ = true;
-  anchorTime_ = queue_.front().start;
-  anchorFrame_ = kLeadFrames + kMarginFrames;
-  written_ = 0;
-  lastToneEnd_ = 0;
-  shifted_ = 0;
-  snd_pcm_prepare(Pcm(device_));
+SubTicks SoundSink::ClockNow() const {
+  return clock_->Now(Monotonic::now());
 }
 
-// The frame up to which samples should be written now.
-std::int64_t SoundSink::Due() const {
-  return Position(clock_->Now(Monotonic::now())) - kMarginFrames;
-}
-
-std::int64_t SoundSink::Position(SubTicks time) const {
-  return time >= anchorTime_ ? anchorFrame_ + frames_.FrameAt(time - anchorTime_)
-                             : anchorFrame_ - frames_.FrameAt(anchorTime_ - time);
-}
-
-// The device is empty: it ran dry, or it was stopped for a hold because it cannot pause. It
-// starts again from what should sound now: what it lost is written again (the tones stay queued
-// until they have sounded), and what the clock has left behind is skipped.
-void SoundSink::Restart() {
-  written_ = Due() - kLeadFrames;
-}
-
-// Writes the stream up to `due` in slices; the lock is held except while samples go to the
-// device.
-bool SoundSink::WriteUntil(std::unique_lock<std::mutex>& lock, std::int64_t due) {
-  while (written_ < due && !stopping_ && !held_) {
-    const long count = Render(due);
-    lock.unlock();
-    bool ranDry = false;
-    const bool ok = Write(slice_.data(), count, ranDry);
-    lock.lock();
-    if (!ok) {
-      Fail(_("the sound device went away"));
-      return false;
-    }
-    if (ranDry) {
-      Restart();
-    } else {
-      written_ += count;
-    }
-  }
-  return true;
-}
-
-void SoundSink::DropTonesEndedBy(std::int64_t frame) {
-  while (!queue_.empty() && EndOf(queue_.front()) <= frame) {
-    lastToneEnd_ = EndOf(queue_.front());
-    queue_.pop_front();
-  }
-}
-
-// Fills the slice with the stream from `written_` on, at most up to `due`. Returns the number of
-// frames.
-long SoundSink::Render(std::int64_t due) {
-  long count = 0;
-  while (count < kSliceFrames && written_ + count < due) {
-    const std::int64_t at = written_ + count;
-    const auto tone =
-        std::find_if(queue_.begin(), queue_.end(), [&](const Tone& t) { return EndOf(t) > at; });
-    int frequency = kSilentFrequency;
-    std::int64_t until = due;
-    if (tone != queue_.end()) {
-      const std::int64_t start = Position(tone->start);
-      if (start > at) {
-        until = std::min(until, start);
-      } else {
-        frequency = tone->frequency;
-        until = std::min(until, EndOf(*tone));
-      }
-    }
-    const auto length = static_cast<long>(std::min<std::int64_t>(until - at, kSliceFrames - count));
-    wave_.Render(frequency, std::span(slice_.data() + count, static_cast<std::size_t>(length)));
-    count += length;
-  }
-  return count;
-}
-
-void SoundSink::Drain(std::unique_lock<std::mutex>& lock) {
-  streaming_ = false;
+// The samples go to the device without the lock, so that the program can queue tones meanwhile.
+void SoundSink::WriteSlice(std::unique_lock<std::mutex>& lock, std::size_t frames) {
   lock.unlock();
-  snd_pcm_drain(Pcm(device_));
+  bool ranDry = false;
+  const bool ok = Write(slice_.data(), static_cast<long>(frames), ranDry);
   lock.lock();
+  if (!ok) {
+    Fail(_("the sound device went away"));
+  } else if (ranDry) {
+    stream_.Restart(ClockNow());
+  } else {
+    stream_.Wrote(frames);
+  }
+}
+
+// Paused, the device goes on where it stopped; a device that cannot pause loses what it held.
+void SoundSink::HoldDevice(std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  const bool paused = snd_pcm_pause(Pcm(device_), 1) == 0;
+  if (!paused) snd_pcm_drop(Pcm(device_));
+  lock.lock();
+  silenced_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return !held_ || stopping_; });
+  silenced_ = false;
+  if (stopping_) return;
+  if (paused) {
+    snd_pcm_pause(Pcm(device_), 0);
+  } else {
+    snd_pcm_prepare(Pcm(device_));
+    stream_.Restart(ClockNow());
+  }
 }
 
 // After an under-run the device is made ready again and the rest is left unwritten: the caller

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "screen/console.h"
-#include "screen/pc_timer.h"
 
 void SquareWave::Render(int frequency, std::span<std::int16_t> out) {
   if (frequency >= kSilentFrequency || frequency <= 0) {
@@ -16,9 +15,4 @@ void SquareWave::Render(int frequency, std::span<std::int16_t> out) {
     phase_ += step;
     phase_ -= std::floor(phase_);
   }
-}
-
-std::int64_t ToneFrames::FrameAt(SubTicks sinceFirst) const {
-  const double seconds = static_cast<double>(sinceFirst) / kSubTicksPerSecond / speed_;
-  return std::llround(seconds * sampleRate_);
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-// The PC keyboard buffer holds 15 keys; further keys are lost.
-constexpr std::size_t kKeyBufferSize = 15;
-// The PC shows and hides blinking text for 16 frames of 70 Hz each.
-constexpr auto kBlinkHalfPeriod = std::chrono::microseconds(228'571);
-
 // A terminfo string, or empty when the terminal has none.
 std::string Capability(const char* name) {
   char* value = tigetstr(name);
@@ -391,7 +386,8 @@ std::optional<TerminalBackend::Monotonic::time_point> TerminalBackend::NextBlink
     Monotonic::time_point now) const {
   if (!painter_->HasBlinkingCells() || !painter_->Fits()) return std::nullopt;
   const auto periods = (now - blinkStart_) / kBlinkHalfPeriod + 1;
-  return blinkStart_ + std::chrono::duration_cast<Monotonic::duration>(periods * kBlinkHalfPeriod);
+  // Rounded up, so that the blink has turned when the wait ends.
+  return blinkStart_ + std::chrono::ceil<Monotonic::duration>(periods * kBlinkHalfPeriod);
 }
 
 // What endwin would send, for a crash, when curses can no longer be called.

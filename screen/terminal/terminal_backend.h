@@ -11,8 +11,8 @@
 #include "screen/terminal/signal_watch.h"
 #include "screen/terminal/sound_sink.h"
 #include "screen/terminal/terminal_input.h"
-#include "screen/terminal/tick_clock.h"
 #include "screen/terminal/xterm_window.h"
+#include "screen/tick_clock.h"
 
 // Thrown out of the game when a signal or Ctrl-C ends it; main gives the signal its course
 // once the terminal is restored.

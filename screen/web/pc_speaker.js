@@ -2,7 +2,6 @@
 // the audio clock's time for its place on the game clock.
 
 class PcSpeaker {
-  static kRestFrequency = 30000;
   static kVolume = 0.08;
   // Soft edges, so that a tone starts and stops without a click.
   static kEdgeSeconds = 0.0015;
@@ -13,6 +12,8 @@ class PcSpeaker {
     this.output = null;
     this.held = false;
     this.on = PcSpeaker.remembered() !== "off";
+    // The frequency of a silent rest, as the program says.
+    this.restFrequency = null;
   }
 
   static remembered() {
@@ -61,7 +62,7 @@ class PcSpeaker {
     if (this.context === null || this.context.state === "closed") return null;
     const begin = this.context.currentTime + Math.max(0, delayMs) / 1000;
     const end = begin + lengthMs / 1000;
-    if (frequency === PcSpeaker.kRestFrequency) return { begin, end };
+    if (frequency === this.restFrequency) return { begin, end };
     const edge = Math.min(PcSpeaker.kEdgeSeconds, (end - begin) / 2);
     const oscillator = this.context.createOscillator();
     oscillator.type = "square";

@@ -14,9 +14,6 @@ class VgaScreen {
   static kCellHeight = 16;
   static kWidth = 720;
   static kHeight = 400;
-  // The VGA shows and hides blinking text for 16 frames of 70 Hz, and the cursor for 8.
-  static kBlinkHalfPeriodMs = (16 * 1000) / 70;
-  static kCursorHalfPeriodMs = (8 * 1000) / 70;
   // The cursor is the bottom two scan lines of its cell.
   static kCursorFirstLine = 14;
 
@@ -32,6 +29,9 @@ class VgaScreen {
     this.cells = new Uint8Array(VgaScreen.kColumns * VgaScreen.kRows * 2);
     this.cursor = { row: 1, column: 1, visible: false };
     this.blinkingCells = [];
+    // How long blinking text and the cursor show and hide, as the program says.
+    this.blinkHalfPeriodMs = Infinity;
+    this.cursorHalfPeriodMs = Infinity;
     this.origin = performance.now();
     this.textHidden = false;
     this.cursorHidden = false;
@@ -66,6 +66,11 @@ class VgaScreen {
     this.scheduleBlink();
   }
 
+  setBlinkPeriods(textMs, cursorMs) {
+    this.blinkHalfPeriodMs = textMs;
+    this.cursorHalfPeriodMs = cursorMs;
+  }
+
   // While the page is hidden nobody sees it blink: no timers run.
   pause(paused) {
     this.paused = paused;
@@ -96,8 +101,8 @@ class VgaScreen {
 
   updatePhases(now) {
     const elapsed = now - this.origin;
-    const textHidden = Math.floor(elapsed / VgaScreen.kBlinkHalfPeriodMs) % 2 === 1;
-    const cursorHidden = Math.floor(elapsed / VgaScreen.kCursorHalfPeriodMs) % 2 === 1;
+    const textHidden = Math.floor(elapsed / this.blinkHalfPeriodMs) % 2 === 1;
+    const cursorHidden = Math.floor(elapsed / this.cursorHalfPeriodMs) % 2 === 1;
     const changed = { text: textHidden !== this.textHidden, cursor: cursorHidden !== this.cursorHidden };
     this.textHidden = textHidden;
     this.cursorHidden = cursorHidden;
@@ -122,8 +127,8 @@ class VgaScreen {
   scheduleBlink() {
     if (this.paused || this.timer !== null) return;
     const periods = [];
-    if (this.blinkingCells.length > 0) periods.push(VgaScreen.kBlinkHalfPeriodMs);
-    if (this.cursor.visible) periods.push(VgaScreen.kCursorHalfPeriodMs);
+    if (this.blinkingCells.length > 0) periods.push(this.blinkHalfPeriodMs);
+    if (this.cursor.visible) periods.push(this.cursorHalfPeriodMs);
     if (periods.length === 0) return;
     const elapsed = performance.now() - this.origin;
     const next = Math.min(...periods.map((p) => (Math.floor(elapsed / p) + 1) * p));

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
+
 #include "screen/backend.h"
+#include "screen/tick_clock.h"
 
 // Plays the console in a web page: a canvas for the screen, keydown events for the keyboard,
-// Web Audio for the speaker and performance.now() for the clock. The page's part is in the
-// JavaScript beside this file; waiting hands the browser its turn (Asyncify).
+// Web Audio for the speaker and the page's milliseconds for the clock. The page's part is in the
+// JavaScript beside this file; it learns the machine's facts (character set, keys, key buffer,
+// rest, blink) from the program when it opens. Waiting hands the browser its turn (Asyncify).
 class WebBackend : public Backend {
  public:
   struct Settings {
@@ -24,6 +28,7 @@ class WebBackend : public Backend {
   std::optional<Key> NextKey() override;
   void Present(const ScreenCells& cells, const CursorState& cursor) override;
   void ShowPrompt(const Prompt& prompt) override;
+  bool Narrating() const override { return true; }
   void Narrate(std::string_view text, Narration kind) override;
   void SoundTone(const Tone& tone) override;
   // Tones are in the audio clock's hands once scheduled; nothing is left to wait for.
@@ -35,13 +40,9 @@ class WebBackend : public Backend {
   static void ShowNotice(const char* text);
 
  private:
-  // Milliseconds on the page's game clock at which the game's time reaches `when`.
-  double TimeOf(SubTicks when) const;
   // The game's time that the page's clock shows now.
   SubTicks PageTime() const;
 
   Settings settings_;
-  double startMs_ = 0;
-  SubTicks startSubTicks_ = 0;
-  SubTicks now_ = 0;  // moves only when the program waits
+  std::optional<TickClock> clock_;  // on the page's clock, from Open on
 };

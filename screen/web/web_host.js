@@ -51,9 +51,12 @@ class WebHost {
     this.onSound = () => {};
   }
 
-  open(mute, unicodeOfCode) {
-    this.keyboard.setCharacterTable(unicodeOfCode);
-    if (mute) {
+  // What the program says about the machine when it starts (see torvelik_open).
+  open(machine) {
+    this.keyboard.setKeys(machine.unicodeOfCode, machine.namedKeys, machine.keyBufferSize);
+    this.speaker.restFrequency = machine.restFrequency;
+    this.screen.setBlinkPeriods(machine.blinkHalfPeriodMs, machine.cursorBlinkHalfPeriodMs);
+    if (machine.mute) {
       this.speaker.setOn(false, false);
       this.onSound();
     }
@@ -69,7 +72,16 @@ class WebHost {
   wait(untilMs, forKey, wake) {
     this.pending = { untilMs, forKey, wake };
     if (untilMs < 0 && forKey) this.onWaitForKey();
+    const hooks = window.torvelikTestHooks;
+    if (forKey && hooks && hooks.keyWaits) hooks.keyWaits.push(performance.now());
     this.channel.port2.postMessage(null);
+  }
+
+  // What the program waits for, { untilMs, forKey } as wait() was given it, or null while it
+  // runs or has ended: tests learn from it when the program has done what they asked of it.
+  waiting() {
+    const pending = this.pending;
+    return pending === null ? null : { untilMs: pending.untilMs, forKey: pending.forKey };
   }
 
   // After the program's end: resolves `wake` on the next key or click.

@@ -1,10 +1,25 @@
 // The calls from the web back end into the page; torvelikHost is the page's WebHost.
 
 mergeInto(LibraryManager.library, {
-  torvelik_open: function (mute, unicodeOfCode) {
+  // The machine's facts come from the program: the character set, the keys that have names and
+  // the number the program reads each as, the key buffer's size, the rest, the blink.
+  torvelik_open: function (mute, unicodeOfCode, keyNames, keyNumbers, keyCount, keyBufferSize,
+                           restFrequency, blinkHalfPeriodMs, cursorBlinkHalfPeriodMs) {
     var table = [];
     for (var i = 0; i < 256; ++i) table.push(HEAPU32[(unicodeOfCode >> 2) + i]);
-    torvelikHost.open(!!mute, table);
+    var namedKeys = new Map();
+    for (var k = 0; k < keyCount; ++k) {
+      namedKeys.set(UTF8ToString(HEAPU32[(keyNames >> 2) + k]), HEAP32[(keyNumbers >> 2) + k]);
+    }
+    torvelikHost.open({
+      mute: !!mute,
+      unicodeOfCode: table,
+      namedKeys: namedKeys,
+      keyBufferSize: keyBufferSize,
+      restFrequency: restFrequency,
+      blinkHalfPeriodMs: blinkHalfPeriodMs,
+      cursorBlinkHalfPeriodMs: cursorBlinkHalfPeriodMs,
+    });
   },
 
   torvelik_now_ms: function () {

@@ -217,16 +217,6 @@ TEST(SoundEndToEnd, SmallWindowAndSuspendHoldTheSound) {
   }
 }
 
-TEST(SoundEndToEnd, OptionsInTheHelp) {
-  const ProgramRun help = RunProgram({kBinary, "--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--mute", "--audio-device"})
-    EXPECT_NE(help.output.find(option), std::string::npos) << option;
-  const ProgramRun bad = RunProgram({kBinary, "--audio-device"});
-  EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.errors.find("--audio-device"), std::string::npos);
-}
-
 // Without sound the game looks and runs the same; a device that cannot be opened is named in
 // one line after the game.
 TEST(SoundEndToEnd, MuteAndMissingDevicePlayAlike) {

@@ -706,9 +706,10 @@ TEST(EndToEnd, SmallXtermWindowIsAskedForRoomAndGivenItsSizeBack) {
   }
 }
 
-// The program's own messages follow the user's language: English by default, Dutch under a
-// Dutch locale; control characters in echoed values are shown escaped.
-TEST(EndToEnd, MessagesInTheUsersLanguage) {
+// The command line outside the game: the usage, the version and every refusal with its exit
+// status, in the user's language (English by default, Dutch under a Dutch locale); control
+// characters in echoed values are shown escaped.
+TEST(EndToEnd, CommandLineInTheUsersLanguage) {
   // A Dutch locale of its own, as a Dutch user's system has one.
   const TempDirectory locales;
   ASSERT_EQ(RunProgram({"localedef", "-i", "nl_NL", "-f", "UTF-8", locales.path() + "/nl_NL.UTF-8"})
@@ -732,14 +733,19 @@ TEST(EndToEnd, MessagesInTheUsersLanguage) {
     std::string language;
     std::vector<std::string> arguments;
     int status;
-    std::string shown;  // in the output for status 0, in the errors otherwise
+    std::string shown;  // at the start of the output for status 0, in the errors otherwise
   };
   const Case cases[] = {
       {"C", {"--help"}, 0, "Usage: " + kBinary + " [OPTIONS]"},
       {"nl_NL.UTF-8", {"--help"}, 0, "Gebruik: " + kBinary + " [OPTIES]"},
+      {"C", {"--version"}, 0, "torvelik "},
       {"C", {"--bogus"}, 2, "unknown option '--bogus'"},
       {"nl_NL.UTF-8", {"--bogus"}, 2, "onbekende optie '--bogus'"},
+      {"C", {"--speed", "0"}, 2, "--speed takes a number from 1 to 100, not '0'"},
       {"nl_NL.UTF-8", {"--speed", "0"}, 2, "--speed wil een getal van 1 tot 100, niet '0'"},
+      {"C", {"--speed", "101"}, 2, "not '101'"},
+      {"C", {"--speed"}, 2, "--speed is missing its number"},
+      {"C", {"--audio-device"}, 2, "--audio-device is missing the name of a sound device"},
       {"C", {}, 1, "standard input and output must be a terminal"},
       {"nl_NL.UTF-8", {}, 1, "invoer en uitvoer moeten een terminal zijn"},
       {"C", {"--speed", "\x1b]2;X\a"}, 2, "not '\\e]2;X\\a'"},
@@ -754,8 +760,22 @@ TEST(EndToEnd, MessagesInTheUsersLanguage) {
     SCOPED_TRACE(c.language + " " + (c.arguments.empty() ? "" : c.arguments[0]));
     const ProgramRun result = run(c.language, c.arguments);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_NE((c.status == 0 ? result.output : result.errors).find(c.shown), std::string::npos)
-        << result.output << result.errors;
+    if (c.status == 0) {
+      EXPECT_EQ(result.output.rfind(c.shown, 0), 0u) << result.output;
+    } else {
+      EXPECT_TRUE(result.output.empty()) << result.output;
+      EXPECT_NE(result.errors.find(c.shown), std::string::npos) << result.errors;
+    }
+    // The usage follows a refused command line; without a terminal there is one line only.
+    const bool usage = c.status == 2 || c.arguments == std::vector<std::string>{"--help"};
+    for (const char* option : {"--speed N", "--mute", "--audio-device"}) {
+      EXPECT_EQ((c.status == 0 ? result.output : result.errors).find(option) != std::string::npos,
+                usage)
+          << option;
+    }
+    if (c.status == 1) {
+      EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    }
   }
 
   // A terminal's name reaches the message only escaped: this one would set the window title.
@@ -780,33 +800,6 @@ TEST(EndToEnd, NoSoundNoteShortensTheDevicesName) {
   EXPECT_TRUE(tmux.WaitForText("no sound from '" + std::string(40, 'x') + "\u2026' ("))
       << tmux.Text();
   EXPECT_EQ(tmux.Text().find(std::string(41, 'x')), std::string::npos) << tmux.Text();
-}
-
-TEST(EndToEnd, CommandLine) {
-  const ProgramRun help = RunProgram({kBinary, "--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.output.find("--speed N"), std::string::npos);
-
-  const ProgramRun version = RunProgram({kBinary, "--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output.rfind("torvelik ", 0), 0u);
-
-  for (const std::vector<std::string>& bad : {std::vector<std::string>{kBinary, "--bogus"},
-                                              {kBinary, "--speed", "0"},
-                                              {kBinary, "--speed", "101"},
-                                              {kBinary, "--speed"}}) {
-    const ProgramRun run = RunProgram(bad);
-    EXPECT_EQ(run.status, 2) << bad[1];
-    EXPECT_TRUE(run.output.empty()) << bad[1];
-    EXPECT_NE(run.errors.find("--speed N"), std::string::npos) << bad[1];
-  }
-
-  // Here standard input is not a terminal: one line, nothing else.
-  const ProgramRun noTerminal = RunProgram({kBinary});
-  EXPECT_EQ(noTerminal.status, 1);
-  EXPECT_TRUE(noTerminal.output.empty());
-  EXPECT_EQ(std::count(noTerminal.errors.begin(), noTerminal.errors.end(), '\n'), 1)
-      << noTerminal.errors;
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // tmux's send-keys: key names such as "Up", "F1", "C-c", "Enter"; `literal` sends text as is.
+  // tmux's send-keys: key names such as "Up", "F1", "C-c", "Enter".
   void SendKeys(const std::vector<std::string>& keys);
+  // Text as it is typed, with no key names (tmux's send-keys -l).
   void SendText(const std::string& text);
   // Bytes as they are, whether or not they make characters or keys (tmux's send-keys -H).
   void SendBytes(const std::string& bytes);

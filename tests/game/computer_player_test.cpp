@@ -172,7 +172,7 @@ TEST_F(ComputerPlayer, AnnouncesTheChoiceOnTheStatusRow) {
   for (int column = 18; column <= 53; ++column)
     EXPECT_EQ(ReadScreenAttr(24, column), Attribute(15, 0));
   EXPECT_EQ(RowText(24, 54, 55), " ║");
-  EXPECT_EQ(ElapsedTicks(), 2.0 + 18.0);
+  EXPECT_EQ(ElapsedTicks(), 2.0 + 18.0);  // 0.1 s, then 1 s with the choice shown
   EXPECT_TRUE(backend().ToneLog().empty());
 }
 

@@ -13,11 +13,12 @@ namespace {
 
 class Dice : public GameTest {
  protected:
-  // The 3 by 3 pip grid of a die, "o" for a pip, "." for none, row by row.
+  // The 3 by 3 pip grid of a die, "o" for a pip, "." for none, row by row: rows 14 to 16 for
+  // die 1, 20 to 22 for die 2.
   static std::string Pips(int die) {
-    const int top = 13 + 6 * (die - 1);
+    const int firstRow = die == 1 ? 14 : 20;
     std::string grid;
-    for (int row = top + 1; row <= top + 3; ++row) {
+    for (int row = firstRow; row <= firstRow + 2; ++row) {
       for (int column : {65, 68, 71}) grid += ReadScreenChar(row, column) == 254 ? 'o' : '.';
       grid += '/';
     }

@@ -23,6 +23,11 @@ const std::string kChoiceQuestion =
 
 class Narration : public GameTest {
  protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    backend().RecordNarration();
+  }
+
   // Keys typed one after another, each long after the program has asked for it.
   void TypeInTurn(std::initializer_list<Key> keys) {
     double ticks = 0;
@@ -129,11 +134,22 @@ TEST_F(Narration, EachInstructionsPageIsReadWithItsKeys) {
   EXPECT_TRUE(pages[2].ends_with("Toetsen: PgUp vorige pagina of Esc hoofdmenu.")) << pages[2];
 }
 
+TEST_F(Narration, NothingIsToldWhileNoFrontEndListens) {
+  HeadlessBackend deaf;
+  UseOwnBackend(deaf);
+  ResetMatchAndNames();
+  deaf.TypeAt(At(1), Key::Char('3'));
+  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
+  EXPECT_TRUE(deaf.Events().empty());
+  EXPECT_TRUE(deaf.Standing().empty());
+}
+
 // A listener who hears only the words can follow a whole match between two computers: from the
 // choices and the dice told, the rules give every height told, every column won and the winner.
 TEST_F(Narration, AWholeComputerMatchCanBeFollowedFromTheWordsAlone) {
   for (SubTicks start : {HeadlessBackend::kNoon, HeadlessBackend::kNoon + 4242}) {
     HeadlessBackend own(true, start);
+    own.RecordNarration();
     UseOwnBackend(own);
     ResetMatchState();
     match.playerName = {"", kComputerName, kComputerName};

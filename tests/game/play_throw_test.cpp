@@ -10,13 +10,6 @@ namespace {
 
 using Heights = std::array<std::int16_t, 7>;  // columns 1..6; entry 0 unused
 
-// Ticks of a throw: 0.3 s marker pause (5), the two dice 0.08 s apart (1 + 1), seven 0.2 s
-// pauses per block (28), 1 s per won column (18), 0.2 s before the marker goes (4), and 1 s
-// for the extra-throw message (18).
-int ThrowTicks(int blocks, int wins, bool extra) {
-  return 5 + 1 + 1 + 28 * blocks + 18 * wins + 4 + (extra ? 18 : 0);
-}
-
 // Keeps the screen as it was at each moment the program started to wait.
 class ScreenRecorder : public HeadlessBackend {
  public:
@@ -102,7 +95,7 @@ TEST_F(Throw, EndTurnClearsTheStatusRowAndPassesTheTurn) {
   EXPECT_EQ(RowText(24, 1, 55), "║" + std::string(53, ' ') + "║");
   EXPECT_EQ(match.currentPlayer, 2);
   EXPECT_EQ(match.otherPlayer, 1);
-  EXPECT_EQ(ElapsedTicks(), 8.0);
+  EXPECT_EQ(ElapsedTicks(), kEndTurnTicks);
 }
 
 // Escape during a blink is seen at the next drain; after "no" the stacking goes on in the
@@ -122,14 +115,15 @@ TEST_F(Throw, EscapeDuringStackingOpensTheDialogBetweenBlocks) {
   EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(match.columnHeight[2][2], 1);
   EXPECT_EQ(match.columnHeight[2][5], 1);
-  for (int face : {2, 5}) {
-    EXPECT_EQ(RowText(20, StackScreenColumn(2, face), StackScreenColumn(2, face)), "█");
-    EXPECT_EQ(Foreground(20, StackScreenColumn(2, face)), 4);
+  // Player 2's first blocks, right of the digits 2 and 5.
+  for (int column : {17, 41}) {
+    EXPECT_EQ(CellText(20, column), "█");
+    EXPECT_EQ(Foreground(20, column), 4);
   }
   EXPECT_EQ(RowText(13, 27, 52), std::string(26, ' '));
   EXPECT_EQ(CountTones(200), 0);
   // The dialog waited from the end of the first block until its answer.
-  EXPECT_EQ(ElapsedTicks(), 300 + 28 + 4);
+  EXPECT_EQ(ElapsedTicks(), 300 + kBlockTicks + kMarkerGoesTicks);
 }
 
 }  // namespace

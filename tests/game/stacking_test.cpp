@@ -13,9 +13,6 @@ namespace {
 
 using Heights = std::array<std::int16_t, 7>;  // columns 1..6; entry 0 unused
 
-constexpr int kBlockTicks = 7 * 4;   // seven pauses of 0.2 s, 4 ticks each
-constexpr int kWonColumnTicks = 18;  // the pause of 1 s after a won column
-
 struct StackCase {
   const char* name;
   int player;
@@ -40,7 +37,7 @@ class Stacking : public GameTest {
     for (int p = 1; p <= 2; ++p) {
       match.columnsWon[p] = 0;
       for (int face = 1; face <= 6; ++face)
-        match.columnsWon[p] += match.columnHeight[p][face] == kWonMark;
+        match.columnsWon[p] += match.columnHeight[p][face] == 21;
     }
     match.dice[1] = static_cast<std::int16_t>(c.die1);
     match.dice[2] = static_cast<std::int16_t>(c.die2);
@@ -50,12 +47,10 @@ class Stacking : public GameTest {
 
   // The stack of a player on a face as the screen shows it, counted from the label row up.
   int ShownBlocks(int player, int face) {
-    const std::string glyph = player == 1 ? "░" : "█";
     int blocks = 0;
     while (blocks < 20 &&
-           CellText(BlockScreenRow(blocks + 1), StackScreenColumn(player, face)) == glyph &&
-           Foreground(BlockScreenRow(blocks + 1), StackScreenColumn(player, face)) ==
-               PlayerColor(player))
+           CellText(BlockRow(blocks + 1), StackColumn(player, face)) == Glyph(player) &&
+           Foreground(BlockRow(blocks + 1), StackColumn(player, face)) == Colour(player))
       ++blocks;
     return blocks;
   }
@@ -138,7 +133,7 @@ TEST_F(Stacking, BlocksPerThrow) {
     EXPECT_EQ(CountTones(500), 3 * c.dieBlocks);
     EXPECT_EQ(CountTones(600), 3 * c.extraBlocks);
     int wonBefore = 0;
-    for (int face = 1; face <= 6; ++face) wonBefore += c.own[face] == kWonMark;
+    for (int face = 1; face <= 6; ++face) wonBefore += c.own[face] == 21;
     const int newWins = c.expectedWon - wonBefore;
     EXPECT_EQ(CountTones(1200), 3 * newWins);
     EXPECT_EQ(ElapsedTicks(),
@@ -146,11 +141,11 @@ TEST_F(Stacking, BlocksPerThrow) {
 
     for (int face = 1; face <= 6; ++face) {
       SCOPED_TRACE(face);
-      const int own = std::min<int>(c.expectedOwn[face], kFillLimit);
-      EXPECT_EQ(ShownBlocks(c.player, face), own);
-      EXPECT_EQ(ShownBlocks(3 - c.player, face), std::min<int>(c.opp[face], kFillLimit));
-      const int stack = StackScreenColumn(c.player, face);
-      const bool wonNow = c.expectedOwn[face] == kWonMark && c.own[face] != kWonMark;
+      // A won column (21) shows its 20 blocks.
+      EXPECT_EQ(ShownBlocks(c.player, face), std::min<int>(c.expectedOwn[face], 20));
+      EXPECT_EQ(ShownBlocks(3 - c.player, face), std::min<int>(c.opp[face], 20));
+      const int stack = StackColumn(c.player, face);
+      const bool wonNow = c.expectedOwn[face] == 21 && c.own[face] != 21;
       EXPECT_EQ(CellText(1, stack - 1) == "*" && CellText(1, stack + 1) == "*", wonNow);
     }
   }
@@ -178,7 +173,7 @@ TEST_F(Stacking, WonMarksAroundTheTopBlock) {
     EXPECT_EQ(RowText(1, c.left, c.right), c.player == 1 ? "*░*" : "*█*");
     EXPECT_EQ(Foreground(1, c.left), 15);
     EXPECT_EQ(Foreground(1, c.right), 15);
-    EXPECT_EQ(Foreground(1, c.left + 1), PlayerColor(c.player));
+    EXPECT_EQ(Foreground(1, c.left + 1), c.player == 1 ? 14 : 4);
   }
 }
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "game/match.h"
 #include "tests/game/game_fixture.h"
 #include "ui/key_answers.h"
 
 namespace {
-
-constexpr double kFirstPrompt = 2;  // the turn start's 0.1 s pause
 
 // Longer than the eight cells a name has on the status row.
 const std::string kLongNames[] = {"Wilhelmina", "Wilhelmina Petronella", std::string(200, 'x')};
@@ -55,8 +55,8 @@ TEST_F(TurnLoop, NewMatchStartsEmptyWithPlayerOne) {
   EXPECT_EQ(Foreground(24, 4), 14);
   EXPECT_EQ(Foreground(24, 7), 7);
   EXPECT_EQ(Foreground(24, 18), 15);
-  EXPECT_EQ(BannerBeeps(), std::vector<SubTicks>{At(kFirstPrompt)});
-  EXPECT_EQ(ElapsedTicks(), kFirstPrompt);
+  EXPECT_EQ(BannerBeeps(), std::vector<SubTicks>{At(kTurnStartTicks)});
+  EXPECT_EQ(ElapsedTicks(), kTurnStartTicks);
 }
 
 TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
@@ -68,8 +68,10 @@ TEST_F(TurnLoop, PlayerTwoHearsTwoBeeps) {
 
   EXPECT_EQ(StatusRow(), Prompt("█", "Speler 2..."));
   EXPECT_EQ(Foreground(24, 4), 4);
-  const SubTicks secondTurn = At(kFirstPrompt + 67 + 8 + 2);
-  EXPECT_EQ(ElapsedTicks(), kFirstPrompt + 67 + 8 + 2);
+  // Anna's key comes at once: her throw of two blocks, the end of her turn, Bert's turn start.
+  const double secondPrompt = kTurnStartTicks + ThrowTicks(2) + kEndTurnTicks + kTurnStartTicks;
+  const SubTicks secondTurn = At(secondPrompt);
+  EXPECT_EQ(ElapsedTicks(), secondPrompt);
   std::vector<Tone> banner(backend().ToneLog().end() - 3, backend().ToneLog().end());
   EXPECT_EQ(banner, (std::vector<Tone>{{400, secondTurn, 13},
                                        {kSilentFrequency, secondTurn + 13, 38},
@@ -98,32 +100,47 @@ TEST_F(TurnLoop, ExtraThrowRepeatsTheTurnStart) {
 
   EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
 
-  const double secondTurn = kFirstPrompt + 113 + 8;
-  EXPECT_EQ(ElapsedTicks(), secondTurn + 2);
+  // Three blocks, the second on the chosen column, and the extra throw's message.
+  const double secondTurn = kTurnStartTicks + ThrowTicks(3, 0, true) + kEndTurnTicks;
+  EXPECT_EQ(ElapsedTicks(), secondTurn + kTurnStartTicks);
   EXPECT_EQ(backend().KeysLeft(), 0u);
   EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
   EXPECT_TRUE(DicePanelEmpty());
-  EXPECT_EQ(BannerBeeps(), (std::vector<SubTicks>{At(kFirstPrompt), At(secondTurn + 2)}));
+  EXPECT_EQ(BannerBeeps(),
+            (std::vector<SubTicks>{At(kTurnStartTicks), At(secondTurn + kTurnStartTicks)}));
   EXPECT_EQ(match.columnHeight[1][3], 2);
   EXPECT_EQ(match.columnHeight[1][5], 1);
   EXPECT_EQ(match.columnHeight[1][6], 0);
   EXPECT_EQ(match.currentPlayer, 1);
 }
 
-// Every turn seeds the dice from the clock at its start, extra throws included.
+// Every turn seeds the dice from the clock at its start, extra throws included: the dice of
+// Anna's extra throw follow from the moment that turn starts, whenever the match started and
+// whenever she chose.
 TEST_F(TurnLoop, EachTurnSeedsFromTheClock) {
-  backend().TypeAt(At(1), Key::Char('3'));
-  ForceDice(3, 5);
-  backend().TypeAt(At(200), Key::Char('1'));
+  // The match starts `early` ticks before noon; Anna chooses 3 at `firstKey` ticks after noon,
+  // throws 3 and 5, and chooses 1 `secondKey` ticks after her extra throw's turn starts.
+  const auto extraThrowDice = [this](int early, int firstKey, int secondKey) {
+    UseBackend(true, HeadlessBackend::kNoon - static_cast<SubTicks>(early) * kSubTicksPerTick);
+    InitDisplay();
+    ResetMatchAndNames();
+    backend().TypeAt(At(firstKey), Key::Char('3'));
+    ForceDice(3, 5);
+    const int extraTurn = firstKey + ThrowTicks(3, 0, true) + kEndTurnTicks;
+    backend().TypeAt(At(extraTurn + secondKey), Key::Char('1'));
+    EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
+    EXPECT_EQ(backend().ForcedRandomLeft(), 0u);
+    return std::pair{match.dice[1], match.dice[2]};
+  };
 
-  EXPECT_TRUE(RunUntilWaitingForKey(PlayMatch));
+  const auto dice = extraThrowDice(0, 20, 1);
+  for (const auto& [early, secondKey] : {std::pair{10, 1}, {35, 7}, {100, 60}})
+    EXPECT_EQ(extraThrowDice(early, 20, secondKey), dice) << early << " " << secondKey;
 
-  const int secondTurn = 2 + 113 + 8;
-  Randomize(static_cast<double>(kTicksPerDay / 2 + secondTurn) * kSecondsPerTick);
-  const int die1 = 1 + static_cast<int>(6 * Random());
-  const int die2 = 1 + static_cast<int>(6 * Random());
-  EXPECT_EQ(match.dice[1], die1);
-  EXPECT_EQ(match.dice[2], die2);
+  // The same throw from turns that start a tick apart: another seed each time.
+  std::set<std::pair<std::int16_t, std::int16_t>> seen;
+  for (int firstKey = 20; firstKey < 26; ++firstKey) seen.insert(extraThrowDice(0, firstKey, 1));
+  EXPECT_GT(seen.size(), 1u);
 }
 
 TEST_F(TurnLoop, PromptRejectsOtherKeysWithAClick) {
@@ -154,7 +171,7 @@ TEST_F(TurnLoop, EscapeAtThePromptAndNoKeepsThePrompt) {
   EXPECT_EQ(match.chosenColumn, 6);
   EXPECT_EQ(match.columnHeight[1][2], 2);
   EXPECT_EQ(CountTones(200), 0);
-  EXPECT_EQ(ElapsedTicks(), 60 + 67 + 8 + 2);
+  EXPECT_EQ(ElapsedTicks(), 60 + ThrowTicks(2) + kEndTurnTicks + kTurnStartTicks);
 }
 
 TEST_F(TurnLoop, EscapeAtThePromptAndYesAbandonsToTheTitle) {
@@ -184,7 +201,7 @@ TEST_F(TurnLoop, EscapeBeforeATurnOpensTheDialogInTheDrain) {
   EXPECT_EQ(CountTones(200), 0);
   EXPECT_EQ(match.columnHeight[2][4], 1);
   EXPECT_EQ(match.columnHeight[2][5], 1);
-  EXPECT_EQ(ElapsedTicks(), 300 + 67 + 8 + 2);
+  EXPECT_EQ(ElapsedTicks(), 300 + ThrowTicks(2) + kEndTurnTicks + kTurnStartTicks);
   EXPECT_EQ(StatusRow(), Prompt("░", "Anna......."));
 }
 

@@ -25,8 +25,8 @@ class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override { UseBackend(true); }
 
-  void UseBackend(bool color) {
-    backend_ = std::make_unique<HeadlessBackend>(color);
+  void UseBackend(bool color, SubTicks start = HeadlessBackend::kNoon) {
+    backend_ = std::make_unique<HeadlessBackend>(color, start);
     AttachBackend(*backend_);
     errors().clear();
     SetErrorHandler([](int number) { errors().push_back(number); });

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <string>
 #include <thread>
 
 PtyTerminal::PtyTerminal(const char* term, int rows, int columns) {
@@ -66,17 +67,24 @@ void PtyTerminal::WaitUntilReadable(std::size_t count) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// curses has written everything before its call returns; the pseudo-terminal hands it over
-// soon after, so reading stops once nothing more has come for a while.
+// curses has written everything before its call returns, but the pseudo-terminal hands it over
+// a little later. A marker written behind it comes out behind all of it, so reading up to the
+// marker takes exactly what curses sent, with no wait for quiet.
 std::string PtyTerminal::TakeOutput() {
+  const std::string marker = "<end of output " + std::to_string(++markers_) + ">";
+  if (write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) return {};
   std::string output;
   char buffer[4096];
   pollfd fd{master_, POLLIN, 0};
-  while (poll(&fd, 1, 50) > 0) {
+  constexpr int kPatienceMs = 5000;
+  while (output.size() < marker.size() ||
+         output.compare(output.size() - marker.size(), marker.size(), marker) != 0) {
+    if (poll(&fd, 1, kPatienceMs) <= 0) return output;
     const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) break;
+    if (n <= 0) return output;
     output.append(buffer, static_cast<std::size_t>(n));
   }
+  output.resize(output.size() - marker.size());
   return output;
 }
 

@@ -22,7 +22,7 @@ class PtyTerminal {
   void Send(const std::string& bytes);
   // The terminal goes away, as a closed window.
   void Hangup();
-  // Everything curses has sent since the last call.
+  // Everything curses has sent since the last call; gives up after 5 s without a byte.
   std::string TakeOutput();
   // The window changes size, as a terminal window being dragged.
   void Resize(int rows, int columns);
@@ -39,4 +39,5 @@ class PtyTerminal {
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
   SCREEN* screen_ = nullptr;
+  int markers_ = 0;
 };

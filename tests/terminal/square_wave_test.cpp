@@ -45,14 +45,4 @@ TEST(SquareWave, PhaseRunsOnAcrossPieces) {
   EXPECT_EQ(a, b);
 }
 
-TEST(ToneFrames, PositionsFollowTheClockWithoutDrift) {
-  const ToneFrames frames(48000, 1);
-  // A clock tick at 48 kHz is 2636.42 frames. A thousand one-tick tones end where the clock
-  // does after 1000 ticks, not at 1000 times a rounded tick (2636000).
-  EXPECT_EQ(frames.FrameAt(kSubTicksPerTick), 2636);
-  EXPECT_EQ(frames.FrameAt(1000 * kSubTicksPerTick), 2636424);
-  // At speed 4 every tone lasts a quarter as long.
-  EXPECT_EQ(ToneFrames(48000, 4).FrameAt(1000 * kSubTicksPerTick), 659106);
-}
-
 }  // namespace

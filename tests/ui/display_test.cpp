@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "screen/console.h"
 #include "tests/support/headless_fixture.h"
 #include "tests/support/screen_text.h"
@@ -9,25 +11,33 @@ namespace {
 
 class Display : public HeadlessTest {};
 
-struct ProbeCase {
-  bool color;
-  std::uint16_t segment;
-  ColorPair general, bars, border, dice, dialog;
-};
-
+// Each scheme entry as the cells it colours show it: the attribute byte, background in the high
+// nibble (1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 7 light grey), foreground in the low (F
+// white).
 TEST_F(Display, ProbeChoosesSegmentAndScheme) {
+  struct ProbeCase {
+    bool color;
+    std::uint16_t segment;
+    std::uint8_t general, bars, border, dice, dialog;
+  };
   const ProbeCase cases[] = {
-      {true, kColorSegment, {15, 4}, {15, 2}, {15, 3}, {15, 1}, {15, 5}},
-      {false, kMonoSegment, {15, 0}, {15, 0}, {15, 0}, {15, 0}, {0, 7}},
+      {true, 0xB800, 0x4F, 0x2F, 0x3F, 0x1F, 0x5F},
+      {false, 0xB000, 0x0F, 0x0F, 0x0F, 0x0F, 0x70},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.color ? "colour" : "mono");
     UseBackend(c.color);
     InitDisplay();
     EXPECT_EQ(videoSegment, c.segment);
-    const ColorPair expected[] = {c.general, c.bars, c.border, c.dice, c.dialog};
-    for (int entry = 1; entry <= 5; ++entry) {
-      EXPECT_EQ(colorScheme[entry].foreground, expected[entry - 1].foreground) << entry;
-      EXPECT_EQ(colorScheme[entry].background, expected[entry - 1].background) << entry;
+    const std::pair<SchemeEntry, std::uint8_t> entries[] = {{kGeneral, c.general},
+                                                            {kBars, c.bars},
+                                                            {kBorder, c.border},
+                                                            {kDice, c.dice},
+                                                            {kDialog, c.dialog}};
+    for (const auto& [entry, attribute] : entries) {
+      SetSchemeColor(entry);
+      ClearScreen();
+      EXPECT_EQ(ReadScreenAttr(13, 40), attribute) << "entry " << entry;
     }
   }
 }

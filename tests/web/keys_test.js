@@ -2,7 +2,7 @@
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { GamePage, engine, sleep, canvasPixels } = require("./support/game_page");
+const { GamePage, engine, canvasPixels } = require("./support/game_page");
 const { readGolden, screenPixels, showsText } = require("./support/vga_reference");
 
 const kTicksPerSecond = 18.20648193359375;
@@ -29,12 +29,8 @@ describe(`keys in ${engine}`, () => {
     const page = await game.open("", { record: true });
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    await page.press("3");
-    const tones = () => page.evaluate(() => window.torvelikTestHooks.tones);
-    while ((await tones()).length === 0) await sleep(20);
-    // Long enough for a second tone to show, were there one.
-    await sleep(500);
-    const [tone, ...more] = await tones();
+    await game.pressAndSettle(page, () => page.press("3"));
+    const [tone, ...more] = await page.evaluate(() => window.torvelikTestHooks.tones);
     assert.deepEqual(more, []);
     assert.equal(tone.frequency, 200);
     assert.equal(tone.length, 2 * kSubTicksPerTick);
@@ -46,7 +42,7 @@ describe(`keys in ${engine}`, () => {
   });
 
   it("the game's keys do nothing else on the page; the browser keeps its own", async () => {
-    const page = await game.open();
+    const page = await game.open("", { record: true });
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
     // Registered after the page's own listener, so it sees what that one decided.
@@ -54,9 +50,11 @@ describe(`keys in ${engine}`, () => {
       window.seenKeys = [];
       window.addEventListener("keydown", (e) => window.seenKeys.push(`${e.key}:${e.defaultPrevented}`));
     });
-    for (const key of ["PageDown", "ArrowDown", " ", "F1", "F5", "F12"]) await page.press(key);
-    for (const modifier of ["Control", "Alt"]) await page.press("2", [modifier]);
-    // Tab last: it takes the focus to the page's buttons.
+    await game.pressAndSettle(page, async () => {
+      for (const key of ["PageDown", "ArrowDown", " ", "F1", "F5", "F12"]) await page.press(key);
+      for (const modifier of ["Control", "Alt"]) await page.press("2", [modifier]);
+    });
+    // Last, as it takes the focus to the page's buttons.
     await page.press("Tab");
     const seen = (await page.evaluate(() => window.seenKeys)).filter((k) => !/^(Control|Alt):/.test(k));
     assert.deepEqual(seen, [
@@ -64,7 +62,6 @@ describe(`keys in ${engine}`, () => {
       "2:false", "2:false", "Tab:false",
     ]);
     // Ctrl-2 and Alt-2 were not the menu's 2.
-    await sleep(300);
     assert.ok((await canvasPixels(page)).equals(title), "the screen changed");
   });
 

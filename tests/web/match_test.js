@@ -10,6 +10,8 @@ const {
 
 const kWhite = 15;
 const kBlack = 0;
+// How late a browser's timer may fire on a busy machine.
+const kTimerSlackMs = 200;
 
 function showsWinnerLine(pixels) {
   return showsText(pixels, 24, 4, "WINNAAR:  ", kWhite, kBlack) &&
@@ -79,15 +81,21 @@ describe(`computer against computer at speed 100 in ${engine}`, () => {
 
   it("stands still while the page is hidden and goes on where it stopped", async () => {
     const page = await game.open("?speed=100");
-    await game.waitForScreen(page, screenPixels(readGolden("title_menu_colour")), "title");
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
     for (const key of ["1", "j", "j"]) await page.press(key);
-    await sleep(300);
+    await game.waitForPixels(page, (pixels) => !pixels.equals(title), "the match starting");
 
     await setVisibility(page, "hidden");
     const clockBefore = await page.evaluate(() => torvelikHost.clock.now());
     const screenBefore = await canvasPixels(page);
-    await sleep(1000);
+    const waiting = await page.evaluate(() => torvelikHost.waiting());
+    assert.equal(waiting.forKey, false, "a computer match waits for time only");
+    // Past the end of the wait the program stands in, and a little more for timers that run late:
+    // had the page not held it, it would have gone on by then.
+    await sleep(waiting.untilMs - clockBefore + kTimerSlackMs);
     assert.equal(await page.evaluate(() => torvelikHost.clock.now()), clockBefore);
+    assert.deepEqual(await page.evaluate(() => torvelikHost.waiting()), waiting);
     assert.ok((await canvasPixels(page)).equals(screenBefore), "the match went on while hidden");
 
     await setVisibility(page, "visible");

@@ -65,38 +65,46 @@ TEST(CommandLine, SoundOptions) {
   }
 }
 
-TEST(CommandLine, HelpAndVersion) {
-  EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--help"})));
-  EXPECT_TRUE(std::holds_alternative<ShowUsage>(Parse({"--mono", "-h"})));
-  EXPECT_TRUE(std::holds_alternative<ShowVersion>(Parse({"--version"})));
+// Anything but the game: the usage, the version, or a refusal that says what is wrong.
+TEST(CommandLine, UsageVersionAndRefusals) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* asks;
+  };
+  const Case cases[] = {
+      {{"--help"}, "usage"},
+      {{"--mono", "-h"}, "usage"},
+      {{"--version"}, "version"},
+      {{"--colour"}, "refusal"},
+      {{"-x"}, "refusal"},
+      {{"game"}, "refusal"},
+      {{"--speed"}, "refusal"},
+      {{"--speed", "0"}, "refusal"},
+      {{"--speed", "101"}, "refusal"},
+      {{"--speed", "-3"}, "refusal"},
+      {{"--speed", "2x"}, "refusal"},
+      {{"--speed", ""}, "refusal"},
+      {{"--speed=abc"}, "refusal"},
+      {{"--speed", "99999999999999999999"}, "refusal"},
+      {{"--audio-device"}, "refusal"},
+      {{"--audio-device", ""}, "refusal"},
+      {{"--audio-device="}, "refusal"},
+      {{"--audio-devices=hw:1"}, "refusal"},
+      {{"--mute=yes"}, "refusal"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = Parse(c.arguments);
+    const char* asks = std::holds_alternative<ShowUsage>(parsed)        ? "usage"
+                       : std::holds_alternative<ShowVersion>(parsed)    ? "version"
+                       : std::holds_alternative<BadCommandLine>(parsed) ? "refusal"
+                                                                        : "play";
+    EXPECT_STREQ(asks, c.asks) << c.arguments.back();
+    if (const auto* bad = std::get_if<BadCommandLine>(&parsed)) {
+      EXPECT_FALSE(bad->problem.empty()) << c.arguments.back();
+    }
+  }
   for (const char* option : {"--speed N", "--mute", "--audio-device NAME"})
     EXPECT_NE(Usage("torvelik").find(option), std::string::npos) << option;
-}
-
-TEST(CommandLine, BadArgumentsAreRefused) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"--colour"},
-      {"-x"},
-      {"game"},
-      {"--speed"},
-      {"--speed", "0"},
-      {"--speed", "101"},
-      {"--speed", "-3"},
-      {"--speed", "2x"},
-      {"--speed", ""},
-      {"--speed=abc"},
-      {"--speed", "99999999999999999999"},
-      {"--audio-device"},
-      {"--audio-device", ""},
-      {"--audio-device="},
-      {"--audio-devices=hw:1"},
-      {"--mute=yes"},
-  };
-  for (const auto& arguments : cases) {
-    const auto parsed = Parse(arguments);
-    ASSERT_TRUE(std::holds_alternative<BadCommandLine>(parsed)) << arguments.back();
-    EXPECT_FALSE(std::get<BadCommandLine>(parsed).problem.empty());
-  }
 }
 
 // However long a refused value, the message repeats 40 characters of it.

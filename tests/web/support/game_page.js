@@ -5,6 +5,7 @@
 //   game.site.failing                          paths whose connection the site drops
 //   await canvasPixels(page)                   the game's 720x400 screen, RGBA
 //   await game.waitForScreen(page, pixels, what), game.waitForPixels(page, predicate, what)
+//   await game.pressAndSettle(page, press)     keys pressed, and all they brought about done
 //   await game.finish()                        for `after`: assertClean, then stop in any case
 
 const assert = require("node:assert/strict");
@@ -47,12 +48,12 @@ class GamePage {
     this.pages = [];
   }
 
-  // A fresh page at `query` ("?mono", ...). With `record`, the page notes every tone it is given
-  // and the time of every screen it is shown, in window.torvelikTestHooks; `prelude` runs in
-  // the page before its own scripts (see browser.js).
+  // A fresh page at `query` ("?mono", ...). With `record`, the page notes every tone it is given,
+  // the time of every screen it is shown and of every start of a wait for a key, in
+  // window.torvelikTestHooks; `prelude` runs in the page before its own scripts (see browser.js).
   async open(query = "", { record = false, prelude } = {}) {
     const preludes = [];
-    if (record) preludes.push(() => { window.torvelikTestHooks = { tones: [], shown: [] }; });
+    if (record) preludes.push(() => { window.torvelikTestHooks = { tones: [], shown: [], keyWaits: [] }; });
     if (prelude) preludes.push(prelude);
     const page = await this.browser.open(this.url(query), { prelude: preludes });
     this.pages.push(page);
@@ -85,6 +86,18 @@ class GamePage {
       await sleep(kPollMs);
     } while (Date.now() < deadline);
     assert.fail(`never seen: ${what}`);
+  }
+
+  // Runs `press` once the program waits for a key, then waits until the program has done all
+  // that the keys pressed brought about: it waits for a key again, with none left over. At
+  // least one of the keys must be one the game reads. Needs a page opened with `record`.
+  async pressAndSettle(page, press) {
+    const settled = (after) => window.torvelikTestHooks.keyWaits.length > after &&
+        torvelikHost.waiting()?.forKey === true && !torvelikHost.keyboard.hasKey();
+    await page.waitFor(settled, 0);
+    const before = await page.evaluate(() => window.torvelikTestHooks.keyWaits.length);
+    await press();
+    await page.waitFor(settled, before);
   }
 
   // Every page stayed on the site and wrote no error to its console, and the browser reached for

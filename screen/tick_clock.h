@@ -9,6 +9,7 @@
 // The console's clock on the monotonic clock of the machine: sub-ticks since midnight at the
 // start, then running `speed` times as fast. It can be held (a window too small to play in);
 // held time does not count. Deadlines are absolute, so rounding never adds up over a long run.
+// Every back end that runs on real time converts with it, whatever its clock reports.
 //
 // The program sees the clock through its position on the tick grid, which moves only when the
 // program has waited: to the end of the wait, however late the wake-up came, so that the next

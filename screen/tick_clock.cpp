@@ -1,4 +1,4 @@
-#include "screen/terminal/tick_clock.h"
+#include "screen/tick_clock.h"
 
 #include <algorithm>
 #include <ctime>
