@@ -1,17 +1,24 @@
 // The web site's figures, measured in headless Chromium: the site's size, the time from loading
-// to the drawn title, the page's CPU while it waits (at the menu, and on the winner screen with
-// its blinking columns), and the time for a full-screen redraw.
+// to the drawn title (first visit, a visit from the offline copy, and on a slow network), the
+// page's CPU while it waits (at the menu, and on the winner screen with its blinking columns),
+// and the time for a full-screen redraw.
 // Run by `make bench-web`; the site comes from `make web`.
 
 const fs = require("node:fs");
 const path = require("node:path");
 const zlib = require("node:zlib");
 const { GamePage, sleep } = require("../tests/web/support/game_page");
+const { throttleNetwork } = require("../tests/web/support/chromium_tools");
 const { readGolden, screenPixels, showsText } = require("../tests/web/support/vga_reference");
 
 const kIdleSeconds = 10;
+// Time for the service worker's first copy of the site to settle before waiting is measured.
+const kSettleMs = 2000;
 const kLoads = 5;
-const kRedraws = 500;
+const kRedraws = 200;
+const kSlowLoads = 3;
+// A slow mobile network: 400 kbit/s each way, 400 ms for every request.
+const kSlowNetwork = { kbitPerSecond: 400, latencyMs: 400 };
 
 function siteSize(siteDir) {
   let raw = 0;
@@ -74,35 +81,84 @@ async function main() {
   const game = await GamePage.start("chromium");
   try {
     const size = siteSize(game.site.siteDir);
-    console.log(`site size: ${size.raw} bytes, ${size.compressed} bytes gzip -9 (goal 400 KB, 150 KB)`);
+    console.log(`site size: ${size.raw} bytes, ${size.compressed} bytes gzip -9 (goal 200 KB, 70 KB)`);
     console.log(`  files: ${size.files.join(", ")}`);
 
     const title = screenPixels(readGolden("title_menu_colour"));
+    // The title and menu are shown in one go, when the program first waits for a key.
+    const titleShown = async (page) => {
+      await game.waitForScreen(page, title, "title");
+      const shown = await page.evaluate(() => window.torvelikTestHooks.shown);
+      return shown[shown.length - 1];
+    };
+    const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+    const list = (values) => values.map((t) => t.toFixed(0)).join(" ");
+
     const loads = [];
     let page;
     for (let i = 0; i < kLoads; ++i) {
       if (page) await page.close();
       page = await game.open("", { record: true });
-      await game.waitForScreen(page, title, "title");
-      // The title and menu are shown in one go, when the program first waits for a key.
-      const shown = await page.evaluate(() => window.torvelikTestHooks.shown);
-      loads.push(shown[shown.length - 1]);
+      loads.push(await titleShown(page));
     }
-    loads.sort((a, b) => a - b);
-    console.log(`load to drawn title: median ${loads[kLoads >> 1].toFixed(1)} ms, ` +
-                `${loads.map((t) => t.toFixed(0)).join(" ")} ms over ${kLoads} loads (goal 300 ms)`);
+    console.log(`load to drawn title, first visit: median ${median(loads).toFixed(1)} ms, ` +
+                `${list(loads)} ms over ${kLoads} loads (goal 300 ms)`);
 
+    // Once the service worker has its copy of the site, the page has nothing left to do.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await sleep(kSettleMs);
     const menu = await idleCpu(game, page, kIdleSeconds);
     console.log(`waiting at the menu: main thread ${percent(menu.mainThread)} of a core, ` +
                 `whole browser ${percent(menu.browser)} (goal 1 %)`);
 
+    // Again: after the first visit the service worker serves the site's files.
+    const again = [];
+    const visit = await game.open("", { record: true });
+    await titleShown(visit);
+    await visit.evaluate(() => navigator.serviceWorker.ready);
+    for (let i = 0; i < kLoads; ++i) {
+      await visit.reload();
+      again.push(await titleShown(visit));
+    }
+    await visit.close();
+    console.log(`load to drawn title, visits from the offline copy: median ${median(again).toFixed(1)} ms, ` +
+                `${list(again)} ms over ${kLoads} loads`);
+
+    // The slow network from a host that sends the files as they are (make serve-web) and from
+    // one that compresses them (most web hosts).
+    for (const [what, slowGame] of [["files as they are", game], ["compressed files", await GamePage.start("chromium", { serve: { gzip: true } })]]) {
+      const outlines = [];
+      const slowTitles = [];
+      for (let i = 0; i < kSlowLoads; ++i) {
+        const slow = await slowGame.open("", { record: true });
+        await throttleNetwork(slow, kSlowNetwork);
+        await slow.goto(slowGame.firstVisitUrl());
+        slowTitles.push(await titleShown(slow));
+        // The outline and "Laden…" are the page's first text.
+        outlines.push(await slow.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime));
+        await slow.close();
+      }
+      if (slowGame !== game) await slowGame.stop();
+      console.log(`at ${kSlowNetwork.kbitPerSecond} kbit/s and ${kSlowNetwork.latencyMs} ms a request, ${what}, first visit: ` +
+                  `outline and Laden… after ${list(outlines)} ms (goal 1000 ms), title after ${list(slowTitles)} ms (goal 4000 ms)`);
+    }
+
+    // Every pixel changes: the title in its colours and with foreground and background swapped.
     const redraw = await page.evaluate((count) => {
       const screen = window.torvelikHost.screen;
+      const title = screen.cells.slice();
+      const swapped = title.map((value, i) => (i % 2 ? ((value & 0x0f) << 4) | ((value >> 4) & 0x07) : value));
+      const cursor = { ...screen.cursor };
       const start = performance.now();
-      for (let i = 0; i < count; ++i) screen.redrawAll();
+      for (let i = 0; i < count; ++i) screen.show(i % 2 ? title : swapped, cursor);
       return (performance.now() - start) / count;
     }, kRedraws);
-    console.log(`full-screen redraw (2000 cells into the canvas): ${redraw.toFixed(3)} ms, mean of ${kRedraws}`);
+    const view = await page.evaluate(() => {
+      const canvas = document.getElementById("view");
+      return `${canvas.width}x${canvas.height}`;
+    });
+    console.log(`full-screen redraw (2000 changed cells into the canvas, scaled to ${view} device pixels): ` +
+                `${redraw.toFixed(3)} ms, mean of ${kRedraws}`);
 
     const match = await game.open("?speed=100");
     await game.waitForScreen(match, title, "title");

@@ -14,6 +14,16 @@ class PcSpeaker {
     this.on = PcSpeaker.remembered() !== "off";
     // The frequency of a silent rest, as the program says.
     this.restFrequency = null;
+    // Whether the choice remembered for the site holds here; a choice for one visit ends that.
+    this.followsRemembered = true;
+    this.onChange = () => {};
+    // The button pressed in another tab of the site turns the sound here too.
+    window.addEventListener("storage", (event) => {
+      if (event.key !== PcSpeaker.kStorageKey && event.key !== null) return;
+      if (!this.followsRemembered) return;
+      this.turn(PcSpeaker.remembered() !== "off");
+      this.onChange();
+    });
   }
 
   static remembered() {
@@ -38,14 +48,19 @@ class PcSpeaker {
 
   // Sound on or off; `remember` keeps the choice for the next visit.
   setOn(on, remember) {
-    this.on = on;
-    if (this.output !== null) this.output.gain.value = on ? 1 : 0;
+    this.followsRemembered = remember;
+    this.turn(on);
     if (!remember) return;
     try {
       localStorage.setItem(PcSpeaker.kStorageKey, on ? "on" : "off");
     } catch {
       // Storage may be off in private windows; the choice then lasts for this visit.
     }
+  }
+
+  turn(on) {
+    this.on = on;
+    if (this.output !== null) this.output.gain.value = on ? 1 : 0;
   }
 
   // A hidden page holds the game clock, and the audio clock with it.

@@ -38,6 +38,10 @@ class VgaScreen {
     this.timer = null;
     this.paused = false;
     this.dirty = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+    // The cells drawn since the last flush; a view that shows the picture scaled is told the
+    // runs of them along the rows, and so redraws what blinks and little else.
+    this.drawn = new Uint8Array(VgaScreen.kColumns * VgaScreen.kRows);
+    this.onDraw = () => {};
     for (let i = 0; i < this.cells.length; i += 2) this.cells[i + 1] = 0x07;
     this.pixels.fill(this.colors[0]);
     this.context.putImageData(this.image, 0, 0);
@@ -80,12 +84,6 @@ class VgaScreen {
     } else {
       this.turnPhases();
     }
-  }
-
-  // Draws every cell again; the time a full redraw takes is one of the benchmarks.
-  redrawAll() {
-    for (let i = 0; i < VgaScreen.kColumns * VgaScreen.kRows; ++i) this.drawCell(i);
-    this.flush();
   }
 
   cellIndex(cursor) {
@@ -149,16 +147,27 @@ class VgaScreen {
         index === this.cellIndex(this.cursor);
     const x0 = column * VgaScreen.kCellWidth;
     const y0 = row * VgaScreen.kCellHeight;
+    // Only pixels that change are drawn again, here and in any scaled view.
+    const pixels = this.pixels;
+    let changed = 0;
     for (let line = 0; line < VgaScreen.kCellHeight; ++line) {
       let at = (y0 + line) * VgaScreen.kWidth + x0;
-      if (cursorOn && line >= VgaScreen.kCursorFirstLine) {
-        this.pixels.fill(this.colors[attr & 0x0f], at, at + VgaScreen.kCellWidth);
-        continue;
-      }
       const bits = this.font[code * VgaScreen.kCellHeight + line];
-      for (let bit = 0x80; bit !== 0; bit >>= 1) this.pixels[at++] = bits & bit ? foreground : background;
-      this.pixels[at] = wide && bits & 1 ? foreground : background;
+      // The cursor's lines show in the text colour, whatever the blink phase.
+      const cursorLine = cursorOn && line >= VgaScreen.kCursorFirstLine;
+      const on = cursorLine ? this.colors[attr & 0x0f] : foreground;
+      const off = cursorLine ? on : background;
+      for (let bit = 0x80; bit !== 0; bit >>= 1, ++at) {
+        const pixel = bits & bit ? on : off;
+        changed |= pixels[at] ^ pixel;
+        pixels[at] = pixel;
+      }
+      const ninth = wide && bits & 1 ? on : off;
+      changed |= pixels[at] ^ ninth;
+      pixels[at] = ninth;
     }
+    if (changed === 0) return;
+    this.drawn[index] = 1;
     const d = this.dirty;
     d.left = Math.min(d.left, x0);
     d.top = Math.min(d.top, y0);
@@ -171,5 +180,19 @@ class VgaScreen {
     if (d.right < 0) return;
     this.context.putImageData(this.image, 0, 0, d.left, d.top, d.right - d.left, d.bottom - d.top);
     this.dirty = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+    const { kColumns, kCellWidth, kCellHeight } = VgaScreen;
+    const [left, right] = [d.left / kCellWidth, d.right / kCellWidth];
+    const areas = [];
+    for (let row = d.top / kCellHeight; row < d.bottom / kCellHeight; ++row) {
+      for (let column = left; column < right; ++column) {
+        if (!this.drawn[row * kColumns + column]) continue;
+        const first = column;
+        while (column < right && this.drawn[row * kColumns + column]) this.drawn[row * kColumns + column++] = 0;
+        areas.push({
+          left: first * kCellWidth, top: row * kCellHeight, right: column * kCellWidth, bottom: (row + 1) * kCellHeight,
+        });
+      }
+    }
+    this.onDraw(areas);
   }
 }

@@ -49,6 +49,9 @@ class WebHost {
     // The program has nothing to do until the player presses a key.
     this.onWaitForKey = () => {};
     this.onSound = () => {};
+    // Called with true when the program has ended and waits to start again, false when it starts.
+    this.onEnded = () => {};
+    this.speaker.onChange = () => this.onSound();
   }
 
   // What the program says about the machine when it starts (see torvelik_open).
@@ -87,6 +90,7 @@ class WebHost {
   // After the program's end: resolves `wake` on the next key or click.
   waitForRestart(wake) {
     this.restart = wake;
+    this.onEnded(true);
     this.onPrompt({ keys: [], anyKey: true, textField: false });
   }
 
@@ -96,6 +100,7 @@ class WebHost {
     const wake = this.restart;
     this.restart = null;
     this.keyboard.keys = [];
+    this.onEnded(false);
     wake();
     return true;
   }

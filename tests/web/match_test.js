@@ -1,5 +1,5 @@
 // A computer-against-computer match at ?speed=100 from the menu to the winner and back; blinking
-// won columns; the hold while the page is hidden; the program's end and its new start.
+// won columns; the hold while the page is hidden; the program's end, its hint and its new start.
 
 const { describe, it, before, after } = require("node:test");
 const assert = require("node:assert/strict");
@@ -104,15 +104,24 @@ describe(`computer against computer at speed 100 in ${engine}`, () => {
     await game.waitForPixels(page, showsWinnerLine, "the winner line");
   });
 
-  it("9 ends the program with a blank screen; a click starts it again from the title", async () => {
+  it("9 ends the program with a blank screen and a hint; a click starts it again from the title", async () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
+    const hints = () => page.evaluate(() => ["keys", "restart"].map((id) => {
+      const e = document.getElementById(id);
+      return e.getClientRects().length > 0 ? e.textContent : "";
+    }));
     await game.waitForScreen(page, title, "title");
+    assert.equal((await hints())[1], "");
     await page.press("9");
     const blank = screenPixels(Array(kRows * kColumns).fill({ code: 0x20, fg: 7, bg: 0, blink: false }));
     await game.waitForScreen(page, blank, "the blank screen of the end");
-    await page.click("#screen");
+    const [keys, restart] = await hints();
+    assert.equal(keys, "");
+    assert.match(restart, /toets.*tik op het scherm.*opnieuw/);
+    await page.click("#view");
     await game.waitForScreen(page, title, "title after the end");
+    assert.equal((await hints())[1], "");
     await page.press("9");
     await game.waitForScreen(page, blank, "the end once more");
     await page.press("Enter");

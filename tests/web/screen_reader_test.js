@@ -266,7 +266,7 @@ describe(`screen reader in ${engine}`, () => {
       return [element.id, element.matches(":focus-visible") && style.outlineStyle !== "none" ? style.outlineWidth : "no ring"];
     });
     const ring = (await page.evaluate(() => document.hasFocus())) ? "3px" : "window without focus";
-    assert.equal((await focused())[0], "screen");
+    assert.equal((await focused())[0], "view");
 
     await page.press("Tab");
     assert.deepEqual(await focused(), ["standing", ring]);
@@ -286,7 +286,7 @@ describe(`screen reader in ${engine}`, () => {
     await page.press("Tab", ["Shift"]);
     assert.deepEqual(await focused(), ["standing", ring]);
     await page.press("Tab", ["Shift"]);
-    assert.deepEqual(await focused(), ["screen", ring]);
+    assert.deepEqual(await focused(), ["view", ring]);
 
     // The game answers the menu's 2 with the instructions and no tone; had it seen Tab, Enter or
     // Space, it would have clicked, and had it seen the 2 typed on the button, it would show the

@@ -6,7 +6,10 @@
 //
 // Most tests reach it through GamePage (game_page.js), which adds the site and the game's screen.
 //
-//   const browser = await launchBrowser(engineName = engine)
+//   const browser = await launchBrowser(engineName = engine, { pixelRatio })
+//       `pixelRatio`: the device pixels to a CSS pixel of the screen the browser believes it has
+//       (needs "deviceScale"). Pages are then laid out and drawn as on such a screen; a ratio set
+//       with setViewport is emulated, and Chromium lays out in CSS pixels and scales the result.
 //   const page = await browser.open(url, { prelude })
 //       a new page (a tab or window) at `url`, 1024x800 CSS pixels. `prelude` is a function, or a
 //       list of them, that the page runs before its own scripts at every load; like every
@@ -27,9 +30,11 @@
 //   await page.type(text)             each character as one key press
 //   await page.click(selector)        a mouse click in the middle of the element
 //   await page.tap(selector)          a touch tap there; needs "touch" and a touch viewport
-//   await page.setViewport({ width, height, deviceScaleFactor = 1, touch = false })
-//                                     the page's size in CSS pixels; `touch` makes it a phone's
-//                                     or tablet's touch screen (and reloads the page in Chromium)
+//   await page.setViewport({ width, height, deviceScaleFactor, touch = false })
+//                                     the page's size in CSS pixels, at the ratio of the
+//                                     browser's screen unless `deviceScaleFactor` emulates
+//                                     another; `touch` makes it a phone's or tablet's touch
+//                                     screen (and reloads the page in Chromium)
 //   await page.screenshot()           the viewport in device pixels, { width, height, data RGBA }
 //   await page.problems()             console errors and uncaught errors so far, as text
 //   await page.requests()             the URLs of the document and of what it has loaded
@@ -37,9 +42,10 @@
 //   await page.close()                its problems and requests can still be read
 //   browser.outside                   every request beyond 127.0.0.1 (each one is refused)
 //   await browser.close()
+//   lacks(engineName, feature)        page.lacks before any page is open, to skip a whole suite
 
 const { startNetworkGuard } = require("./network_guard");
-const { sleep } = require("./driver_page");
+const { sleep, lacks } = require("./driver_page");
 const { launchPuppeteer } = require("./puppeteer_engine");
 const { launchWebKit } = require("./webkit_engine");
 
@@ -50,12 +56,14 @@ const preludeSource = (prelude) => [].concat(prelude ?? []).map((fn) => `(${fn})
 const engine = process.env.TORVELIK_BROWSER || "chromium";
 if (!kEngines.includes(engine)) throw new Error(`TORVELIK_BROWSER=${engine}: not one of ${kEngines.join(", ")}`);
 
-async function launchBrowser(engineName = engine) {
+async function launchBrowser(engineName = engine, { pixelRatio } = {}) {
+  if (pixelRatio && pixelRatio !== 1 && lacks(engineName, "deviceScale"))
+    throw new Error(`${engineName}: ${lacks(engineName, "deviceScale")}`);
   const guard = await startNetworkGuard();
   try {
     const browser = engineName === "webkit"
       ? await launchWebKit(guard)
-      : await launchPuppeteer(engineName, guard);
+      : await launchPuppeteer(engineName, guard, pixelRatio);
     const close = browser.close.bind(browser);
     const open = browser.open.bind(browser);
     return Object.assign(browser, {
@@ -75,4 +83,4 @@ async function launchBrowser(engineName = engine) {
   }
 }
 
-module.exports = { engine, kEngines, launchBrowser, sleep };
+module.exports = { engine, kEngines, launchBrowser, lacks, sleep };

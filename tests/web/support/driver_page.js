@@ -23,6 +23,12 @@ const kLacks = {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Null when the engine can do `feature`, else the reason it cannot.
+function lacks(engineName, feature) {
+  if (!["touch", "deviceScale", "cdp"].includes(feature)) throw new Error(`no feature ${feature}`);
+  return kLacks[engineName][feature] ?? null;
+}
+
 // What every engine's page does the same way, on top of its own evaluate, press, problemsSoFar,
 // closeWindow and the rest.
 class Page {
@@ -31,8 +37,7 @@ class Page {
   }
 
   lacks(feature) {
-    if (!["touch", "deviceScale", "cdp"].includes(feature)) throw new Error(`no feature ${feature}`);
-    return kLacks[this.engine][feature] ?? null;
+    return lacks(this.engine, feature);
   }
 
   // Fails with the reason when the engine lacks `feature`.
@@ -75,4 +80,4 @@ class Page {
   }
 }
 
-module.exports = { Page, kViewport, sleep };
+module.exports = { Page, kViewport, lacks, sleep };

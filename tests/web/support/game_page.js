@@ -1,15 +1,23 @@
 // One test file's browser and site, and what tests ask of the game's page:
-//   const game = await GamePage.start()        the built site on 127.0.0.1 and a browser
-//   await game.open(query, { record, prelude })  a page (see browser.js) at the site's `query`
+//   const game = await GamePage.start(engineName, { serve, pixelRatio })
+//                                              the built site on 127.0.0.1 (`serve` as startSite
+//                                              takes it) and a browser (`pixelRatio` as
+//                                              launchBrowser takes it)
+//   await game.open(query, { record, prelude })  a page (see browser.js) at the site's `query`, as
+//                                              a first visit: in a folder of the site of its own
+//                                              (see site_server.js), where no service worker or
+//                                              cached file of another page serves it
 //   game.url(query)                            the site's address with `query`
-//   game.site.failing                          paths whose connection the site drops
+//   game.firstVisitUrl(query)                  the same in a folder no page has visited yet
+//   game.path(url)                             the path of a page's request in the site
+//   game.site.failing, game.site.holdBack(path)  paths whose connection the site drops, or holds
 //   await canvasPixels(page)                   the game's 720x400 screen, RGBA
 //   await game.waitForScreen(page, pixels, what), game.waitForPixels(page, predicate, what)
 //   await game.pressAndSettle(page, press)     keys pressed, and all they brought about done
 //   await game.finish()                        for `after`: assertClean, then stop in any case
 
 const assert = require("node:assert/strict");
-const { startSite } = require("./site_server");
+const { startSite, sitePath } = require("./site_server");
 const { engine, launchBrowser, sleep } = require("./browser");
 const { differingCells } = require("./vga_reference");
 
@@ -32,10 +40,10 @@ async function canvasPixels(page) {
 
 class GamePage {
   // The site, and a browser of `engineName` (by default the one TORVELIK_BROWSER names).
-  static async start(engineName = engine) {
-    const site = await startSite();
+  static async start(engineName = engine, { serve = {}, pixelRatio } = {}) {
+    const site = await startSite(serve);
     try {
-      return new GamePage(site, await launchBrowser(engineName));
+      return new GamePage(site, await launchBrowser(engineName, { pixelRatio }));
     } catch (error) {
       await site.close();
       throw error;
@@ -46,6 +54,7 @@ class GamePage {
     this.site = site;
     this.browser = browser;
     this.pages = [];
+    this.visits = 0;
   }
 
   // A fresh page at `query` ("?mono", ...). With `record`, the page notes every tone it is given,
@@ -55,13 +64,23 @@ class GamePage {
     const preludes = [];
     if (record) preludes.push(() => { window.torvelikTestHooks = { tones: [], shown: [], keyWaits: [] }; });
     if (prelude) preludes.push(prelude);
-    const page = await this.browser.open(this.url(query), { prelude: preludes });
+    const page = await this.browser.open(this.firstVisitUrl(query), { prelude: preludes });
     this.pages.push(page);
     return page;
   }
 
   url(query = "") {
     return `${this.site.origin}/${query}`;
+  }
+
+  // The site's address with `query` in a folder no page has visited yet.
+  firstVisitUrl(query = "") {
+    this.visits += 1;
+    return `${this.site.origin}/visit${this.visits}/${query}`;
+  }
+
+  path(url) {
+    return sitePath(new URL(url).pathname);
   }
 
   // Waits until the canvas shows exactly `expected`; fails naming the cells that differ.

@@ -67,11 +67,13 @@ class PuppeteerPage extends Page {
     await this.puppeteer.tap(selector);
   }
 
-  async setViewport({ width, height, deviceScaleFactor = 1, touch = false }) {
-    if (deviceScaleFactor !== 1) this.need("deviceScale");
+  async setViewport({ width, height, deviceScaleFactor, touch = false }) {
+    if (deviceScaleFactor !== undefined && deviceScaleFactor !== 1) this.need("deviceScale");
     if (touch) this.need("touch");
     await this.puppeteer.setViewport({
-      width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch, isLandscape: width > height,
+      // 0 leaves the ratio of the browser's screen.
+      width, height, deviceScaleFactor: deviceScaleFactor ?? 0, hasTouch: touch, isMobile: touch,
+      isLandscape: width > height,
     });
   }
 
@@ -89,7 +91,7 @@ class PuppeteerPage extends Page {
   }
 }
 
-async function launchPuppeteer(engineName, guard) {
+async function launchPuppeteer(engineName, guard, pixelRatio) {
   const puppeteer = require("puppeteer-core");
   const [host, port] = [new URL(guard.url).hostname, Number(new URL(guard.url).port)];
   let browser;
@@ -113,6 +115,7 @@ async function launchPuppeteer(engineName, guard) {
         "--disable-features=NetworkTimeServiceQuerying",
         `--component-updater=url-source=${guard.url}/`,
         `--gaia-url=${guard.url}/`,
+        ...(pixelRatio ? [`--force-device-scale-factor=${pixelRatio}`] : []),
       ],
     });
   } else {
@@ -134,6 +137,7 @@ async function launchPuppeteer(engineName, guard) {
         // No remote settings service; a release of Firefox takes this only with the variable
         // below.
         "services.settings.server": "data:,#remote-settings-dummy/v1",
+        ...(pixelRatio ? { "layout.css.devPixelsPerPx": String(pixelRatio) } : {}),
       },
     });
   }
@@ -144,7 +148,8 @@ async function launchPuppeteer(engineName, guard) {
     async open(url, prelude) {
       const page = new PuppeteerPage(engineName, this, await browser.newPage());
       this.front = page;
-      await page.puppeteer.setViewport(kViewport);
+      // 0 leaves the ratio of the browser's screen.
+      await page.puppeteer.setViewport({ ...kViewport, deviceScaleFactor: 0 });
       if (prelude) await page.puppeteer.evaluateOnNewDocument(prelude);
       await page.goto(url);
       return page;

@@ -123,8 +123,8 @@ class WebKitPage extends Page {
     this.need("touch");
   }
 
-  async setViewport({ width, height, deviceScaleFactor = 1, touch = false }) {
-    if (deviceScaleFactor !== 1) this.need("deviceScale");
+  async setViewport({ width, height, deviceScaleFactor, touch = false }) {
+    if (deviceScaleFactor !== undefined && deviceScaleFactor !== 1) this.need("deviceScale");
     if (touch) this.need("touch");
     await this.run(async (driver) => {
       // The window holds the toolbar as well. The page learns of its new size a little later.
@@ -281,7 +281,8 @@ async function launchWebKit(guard) {
         await service.kill();
         endChildren();
         process.removeListener("exit", endChildren);
-        fs.rmSync(profile, { recursive: true, force: true });
+        // MiniBrowser's helper processes may still be writing their caches as they end.
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
       }
     },
   };
