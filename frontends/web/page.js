@@ -1,6 +1,6 @@
-// The page around the screen: starts the program, passes it keys, taps and clicks, the sound
-// button and the touch keys, keeps a copy of the site for playing offline, and says in words what
-// went wrong when the game cannot run.
+// The page around the screen: starts the program, passes it keys, taps and clicks, the sound,
+// standing and touch keys, tells the game to screen readers, keeps a copy of the site for playing
+// offline, and says in words what went wrong when the game cannot run.
 
 (function () {
   const canvas = document.getElementById("screen");
@@ -13,6 +13,7 @@
   const keysButton = document.getElementById("keys-toggle");
   const nameInput = document.getElementById("name");
   const kKeysStorageKey = "torvelik.keys";
+  const standingButton = document.getElementById("standing");
   // "?v=" and the build's version, as index.html asked for this script; the program's files are
   // asked for with the same, so that they come from the same build.
   const version = new URL(document.currentScript.src).search;
@@ -57,16 +58,29 @@
     (window.requestIdleCallback ?? setTimeout)(keepOffline);
   };
 
+  const narration = new LiveRegion(document.getElementById("narration"), () => host.standing);
+  host.onNarrate = (text) => narration.tell(text);
+  host.onWaitForKey = () => narration.waitsForPlayer();
+
+  // A click with the mouse hands the keys back to the game; Enter or Space on a button leaves
+  // the focus where the keyboard put it.
+  function backToScreen(event) {
+    if (event.detail > 0) view.focus();
+  }
+
   function showSound() {
-    soundButton.textContent = host.speaker.on ? "Geluid aan" : "Geluid uit";
     soundButton.setAttribute("aria-pressed", String(host.speaker.on));
   }
   host.onSound = showSound;
-  soundButton.addEventListener("click", () => {
+  soundButton.addEventListener("click", (event) => {
     host.speaker.start();
     host.speaker.setOn(!host.speaker.on, true);
     showSound();
-    view.focus();
+    backToScreen(event);
+  });
+  standingButton.addEventListener("click", (event) => {
+    narration.tellStanding();
+    backToScreen(event);
   });
 
   const keysHint = document.getElementById("hint");
@@ -90,7 +104,7 @@
     document.documentElement.classList.toggle("keys-on", on);
     keysButton.setAttribute("aria-pressed", String(on));
   }
-  keysButton.addEventListener("click", () => {
+  keysButton.addEventListener("click", (event) => {
     const on = !document.documentElement.classList.contains("keys-on");
     showKeys(on);
     try {
@@ -98,7 +112,7 @@
     } catch {
       // Without storage the choice lasts for this visit.
     }
-    view.focus();
+    backToScreen(event);
   });
   try {
     showKeys(localStorage.getItem(kKeysStorageKey) === "on");
@@ -108,14 +122,21 @@
 
   // In the name input the keys that edit text are the input's: it edits its text with them, and
   // NameEntry passes the change on. These go to the game as they are.
-  const kFieldKeys = ["Enter", "Escape", "Tab"];
+  const kFieldKeys = ["Enter", "Escape"];
+  // Keys typed on the page's other controls are theirs.
+  function forTheGame(target) {
+    return target === view || target === document.body || target === document.documentElement;
+  }
+
   window.addEventListener("keydown", (event) => {
     // The key that ends a composition belongs to the input method.
     if (event.isComposing) return;
+    if (event.target !== nameInput && !forTheGame(event.target)) return;
     const key = host.keyboard.translate(event);
     if (key === null) return;
     if (event.target === nameInput && !kFieldKeys.includes(event.key)) return;
     event.preventDefault();
+    narration.silence();
     feed.press(key);
   });
   screenBox.addEventListener("pointerdown", () => {
@@ -162,5 +183,7 @@
   document.body.appendChild(program);
 
   showSound();
-  view.focus();
+  // The screen takes the keys from the start; its ring shows once the keyboard brings the focus
+  // back to it.
+  view.focus({ focusVisible: false });
 })();

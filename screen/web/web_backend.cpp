@@ -48,14 +48,14 @@ constexpr Key FunctionKey(int number) {
 
 // The keys the PC reports with codes of their own, by the browser's names for them. F5 is
 // missing on purpose: it reloads the page, and like F11, F12 and every Ctrl, Cmd or Alt
-// combination it stays the browser's.
+// combination it stays the browser's. So is Tab, with or without Shift: it moves the focus
+// between the screen and the page's buttons, so that a keyboard can always leave the game.
 struct NamedKey {
   const char* name;
   Key key;
 };
 constexpr NamedKey kNamedKeys[] = {
     {"Backspace", Key::Char(kBackspace)},
-    {"Tab", Key::Char(kTab)},
     {"Enter", Key::Char(kEnter)},
     {"Escape", Key::Char(kEscape)},
     {"Home", Key::Extended(kHome)},

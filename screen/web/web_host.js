@@ -47,6 +47,8 @@ class WebHost {
     // One event of the game in words, and the standing of the match to say when asked.
     this.onNarrate = () => {};
     this.standing = "";
+    // The program has nothing to do until the player presses a key.
+    this.onWaitForKey = () => {};
     this.onSound = () => {};
     // Called with true when the program has ended and waits to start again, false when it starts.
     this.onEnded = () => {};
@@ -75,6 +77,7 @@ class WebHost {
   // `forKey`, once a key is buffered.
   wait(untilMs, forKey, wake) {
     this.pending = { untilMs, forKey, wake };
+    if (untilMs < 0 && forKey) this.onWaitForKey();
     const hooks = window.torvelikTestHooks;
     if (forKey && hooks && hooks.keyWaits) hooks.keyWaits.push(performance.now());
     this.channel.port2.postMessage(null);

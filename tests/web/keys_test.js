@@ -51,13 +51,15 @@ describe(`keys in ${engine}`, () => {
       window.addEventListener("keydown", (e) => window.seenKeys.push(`${e.key}:${e.defaultPrevented}`));
     });
     await game.pressAndSettle(page, async () => {
-      for (const key of ["PageDown", "ArrowDown", " ", "Tab", "F1", "F5", "F12"]) await page.press(key);
+      for (const key of ["PageDown", "ArrowDown", " ", "F1", "F5", "F12"]) await page.press(key);
       for (const modifier of ["Control", "Alt"]) await page.press("2", [modifier]);
     });
+    // Last, as it takes the focus to the page's buttons.
+    await page.press("Tab");
     const seen = (await page.evaluate(() => window.seenKeys)).filter((k) => !/^(Control|Alt):/.test(k));
     assert.deepEqual(seen, [
-      "PageDown:true", "ArrowDown:true", " :true", "Tab:true", "F1:true", "F5:false", "F12:false",
-      "2:false", "2:false",
+      "PageDown:true", "ArrowDown:true", " :true", "F1:true", "F5:false", "F12:false",
+      "2:false", "2:false", "Tab:false",
     ]);
     // Ctrl-2 and Alt-2 were not the menu's 2.
     assert.ok((await canvasPixels(page)).equals(title), "the screen changed");

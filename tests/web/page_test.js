@@ -93,35 +93,36 @@ describe(`page in ${engine}`, () => {
   it("remembers the sound button between visits; ?mute silences one visit only", async () => {
     const page = await game.open();
     await game.waitForScreen(page, title, "title");
-    assert.deepEqual(await soundButton(page), ["Geluid aan", "true"]);
+    assert.deepEqual(await soundButton(page), ["Geluid", "true"]);
     await page.click("#sound");
-    assert.deepEqual(await soundButton(page), ["Geluid uit", "false"]);
+    assert.deepEqual(await soundButton(page), ["Geluid", "false"]);
     await page.reload();
     await game.waitForScreen(page, title, "title");
-    assert.deepEqual(await soundButton(page), ["Geluid uit", "false"]);
+    assert.deepEqual(await soundButton(page), ["Geluid", "false"]);
     await page.click("#sound");
     await page.goto(game.url("?mute"));
     await game.waitForScreen(page, title, "title");
-    assert.deepEqual(await soundButton(page), ["Geluid uit", "false"]);
+    assert.deepEqual(await soundButton(page), ["Geluid", "false"]);
     await page.goto(game.url());
     await game.waitForScreen(page, title, "title");
-    assert.deepEqual(await soundButton(page), ["Geluid aan", "true"]);
+    assert.deepEqual(await soundButton(page), ["Geluid", "true"]);
   });
 
   it("turns the sound in every open tab of the site, but not in a ?mute tab", async () => {
     const first = await game.open();
     const second = await game.open();
     const muted = await game.open("?mute");
-    const shows = (page, text) => page.waitFor((text) => document.getElementById("sound").textContent === text, text);
-    await shows(first, "Geluid aan");
-    await shows(muted, "Geluid uit");
+    const shows = (page, pressed) =>
+      page.waitFor((pressed) => document.getElementById("sound").getAttribute("aria-pressed") === pressed, pressed);
+    await shows(first, "true");
+    await shows(muted, "false");
     await first.click("#sound");
-    await shows(second, "Geluid uit");
-    assert.deepEqual(await soundButton(second), ["Geluid uit", "false"]);
+    await shows(second, "false");
+    assert.deepEqual(await soundButton(second), ["Geluid", "false"]);
     await second.click("#sound");
-    await shows(first, "Geluid aan");
-    assert.deepEqual(await soundButton(first), ["Geluid aan", "true"]);
-    assert.deepEqual(await soundButton(muted), ["Geluid uit", "false"]);
+    await shows(first, "true");
+    assert.deepEqual(await soundButton(first), ["Geluid", "true"]);
+    assert.deepEqual(await soundButton(muted), ["Geluid", "false"]);
   });
 });
 
