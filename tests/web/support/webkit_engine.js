@@ -205,6 +205,9 @@ async function launchWebKit(guard) {
       env: {
         ...process.env, DISPLAY: display, XDG_CONFIG_HOME: profile, XDG_DATA_HOME: profile,
         XDG_CACHE_HOME: profile, NO_AT_BRIDGE: "1", GSETTINGS_BACKEND: "memory",
+        // Mesa's shader cache is still being written by ending helper processes when the
+        // profile is removed; without it there is nothing left to write.
+        MESA_SHADER_CACHE_DISABLE: "true",
       },
       stdio: "ignore",
     });
@@ -281,8 +284,13 @@ async function launchWebKit(guard) {
         await service.kill();
         endChildren();
         process.removeListener("exit", endChildren);
-        // MiniBrowser's helper processes may still be writing their caches as they end.
-        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+        // MiniBrowser's helper processes may still be writing their caches as they end; a
+        // folder left in the temporary directory fails no test.
+        try {
+          fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+        } catch (error) {
+          console.warn(`left ${profile}: ${error.message}`);
+        }
       }
     },
   };
