@@ -8,10 +8,13 @@ class KeyFeed {
     this.host = host;
     this.waiting = [];
     host.keyboard.onTake = () => this.drain();
+    // The player pressed or tapped a key (a screen reader stops speaking then).
+    this.onPress = () => {};
   }
 
   // A key pressed or tapped: starts the sound, or the program again after its end, or goes in.
   press(code) {
+    this.onPress();
     this.host.speaker.start();
     if (this.host.takeRestart()) return;
     if (this.waiting.length > 0) this.waiting.push(code);

@@ -91,6 +91,7 @@
   };
 
   const feed = new KeyFeed(host);
+  feed.onPress = () => narration.silence();
   const touchKeys = new TouchKeys(keysArea, host.keyboard, feed);
   const nameEntry = new NameEntry(nameInput, view, host.keyboard, feed);
   // Touch screens always show the keys (see index.html); other screens on request.
@@ -136,7 +137,6 @@
     if (key === null) return;
     if (event.target === nameInput && !kFieldKeys.includes(event.key)) return;
     event.preventDefault();
-    narration.silence();
     feed.press(key);
   });
   screenBox.addEventListener("pointerdown", () => {

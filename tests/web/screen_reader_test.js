@@ -296,6 +296,24 @@ describe(`screen reader in ${engine}`, () => {
     assert.deepEqual(await page.evaluate(() => window.torvelikTestHooks.tones), []);
   });
 
+  it("reaches and names the touch keys, shown on request, and Enter on one is its key", async () => {
+    const { page, reader } = await openAtMenu();
+    await page.click("#keys-toggle");
+    const focused = [];
+    for (let i = 0; i < 6; ++i) {
+      await page.press("Tab");
+      focused.push(await reader.focused());
+    }
+    assert.deepEqual(focused.map(({ role, name }) => `${role} ${name}`), [
+      "button Stand", "button Geluid", "button Toetsen",
+      "button 1 Torvelik spelen", "button 2 Instrukties", "button 9 Einde programma",
+    ]);
+    await page.press("Tab", ["Shift"]);
+    await page.press("Tab", ["Shift"]);
+    await page.press("Enter");
+    assert.equal(await reader.next(), `Speler 1${kComputerQuestion}`);
+  });
+
   it("axe-core finds no violations at the title, in a match and with a notice", async () => {
     const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
     for (const [query, keys] of [["", []], ["?speed=5", ["1", "j", "j"]], ["?speed=0", []]]) {
