@@ -299,6 +299,7 @@ describe(`screen reader in ${engine}`, () => {
   it("reaches and names the touch keys, shown on request, and Enter on one is its key", async () => {
     const { page, reader } = await openAtMenu();
     await page.click("#keys-toggle");
+    await page.waitFor(() => document.querySelector('#keys button[data-key="1"]')?.getClientRects().length > 0);
     const focused = [];
     for (let i = 0; i < 6; ++i) {
       await page.press("Tab");
