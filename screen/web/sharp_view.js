@@ -93,7 +93,10 @@ class SharpView {
   constructor(canvas, screen) {
     this.canvas = canvas;
     this.screen = screen;
-    this.context = canvas.getContext("2d", { alpha: false });
+    // Desynchronized: Chromium hands each drawn picture to the compositor as it is, rather than
+    // copying the whole canvas into the page's next frame (a blink would cost a copy of millions
+    // of pixels).
+    this.context = canvas.getContext("2d", { alpha: false, desynchronized: true });
     this.picture = null;
     // Until the screen shows something, the canvas's own black is the picture.
     this.blank = true;
@@ -149,7 +152,9 @@ class SharpView {
       image,
       pixels: new Uint32Array(image.data.buffer),
     };
-    if (!this.blank) this.render([{ left: 0, top: 0, right: VgaScreen.kWidth, bottom: VgaScreen.kHeight }]);
+    // The whole picture, so that every pixel of it is the screen's, shown or not yet.
+    const whole = [{ left: 0, top: 0, right: VgaScreen.kWidth, bottom: VgaScreen.kHeight }];
+    for (const rect of this.scaleAreas(whole)) this.show(rect);
   }
 
   // Draws the parts of the picture that show the screen's pixels in `areas` (right and bottom
@@ -159,24 +164,31 @@ class SharpView {
     this.render(areas);
   }
 
-  // Scales the parts of the picture in `areas` and hands the canvas all of them at once.
+  // Scales the parts of the picture in `areas` and hands the canvas each of them: a write
+  // costs what it spans, and the screen hands over few rectangles.
   render(areas) {
+    if (this.picture === null) return;
+    for (const rect of this.scaleAreas(areas)) this.show(rect);
+  }
+
+  // Scales the parts of the picture in `areas`; returns the rectangles of the picture drawn.
+  scaleAreas(areas) {
     const picture = this.picture;
-    if (picture === null) return;
-    const drawn = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+    const rects = [];
     for (const area of areas) {
       const { begin: left, end: right } = picture.columns.targetRange(area.left, area.right);
       const { begin: top, end: bottom } = picture.rows.targetRange(area.top, area.bottom);
       if (left >= right || top >= bottom) continue;
       this.scale(left, top, right, bottom);
-      drawn.left = Math.min(drawn.left, left);
-      drawn.top = Math.min(drawn.top, top);
-      drawn.right = Math.max(drawn.right, right);
-      drawn.bottom = Math.max(drawn.bottom, bottom);
+      rects.push({ left, top, right, bottom });
     }
-    if (drawn.right < 0) return;
-    this.context.putImageData(picture.image, picture.left, picture.top, drawn.left, drawn.top,
-                              drawn.right - drawn.left, drawn.bottom - drawn.top);
+    return rects;
+  }
+
+  show({ left, top, right, bottom }) {
+    if (this.blank) return;
+    const picture = this.picture;
+    this.context.putImageData(picture.image, picture.left, picture.top, left, top, right - left, bottom - top);
   }
 
   // Scales the picture's pixels [left, right) x [top, bottom): one pass along the rows, then one
@@ -198,9 +210,11 @@ class SharpView {
       const from = row * VgaScreen.kWidth;
       const to = row * width;
       // Text repeats its lines: a row like one of the two above it is scaled already.
-      const same = [1, 2].find((back) => row - back >= firstRow &&
-          sameRun(source, from + sourceBegin, from - back * VgaScreen.kWidth + sourceBegin, sourceEnd - sourceBegin));
-      if (same !== undefined) {
+      let same = 0;
+      for (let back = 1; back <= 2 && row - back >= firstRow && same === 0; ++back) {
+        if (sameRun(source, from + sourceBegin, from - back * VgaScreen.kWidth + sourceBegin, sourceEnd - sourceBegin)) same = back;
+      }
+      if (same !== 0) {
         across.copyWithin(to + left, to - same * width + left, to - same * width + right);
         continue;
       }

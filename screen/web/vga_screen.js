@@ -16,6 +16,8 @@ class VgaScreen {
   static kHeight = 400;
   // The cursor is the bottom two scan lines of its cell.
   static kCursorFirstLine = 14;
+  // The most rectangles a flush writes one by one.
+  static kMostWrites = 32;
 
   constructor(canvas, fontBase64) {
     this.canvas = canvas;
@@ -175,24 +177,38 @@ class VgaScreen {
     d.bottom = Math.max(d.bottom, y0 + VgaScreen.kCellHeight);
   }
 
+  // Hands the canvas, and then the view, the changed cells as rectangles: the runs of drawn
+  // cells along each row, a run joined with the one below it when they span the same columns, so
+  // that a blinking column is one rectangle. Each rectangle is written on its own, for a copy of
+  // the whole area around them costs as much as the pixels it spans; beyond a few dozen
+  // rectangles one write of that area is the cheaper.
   flush() {
     const d = this.dirty;
     if (d.right < 0) return;
-    this.context.putImageData(this.image, 0, 0, d.left, d.top, d.right - d.left, d.bottom - d.top);
     this.dirty = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
     const { kColumns, kCellWidth, kCellHeight } = VgaScreen;
     const [left, right] = [d.left / kCellWidth, d.right / kCellWidth];
     const areas = [];
+    // The rectangle that ends at the row above, for each first column.
+    const open = new Map();
     for (let row = d.top / kCellHeight; row < d.bottom / kCellHeight; ++row) {
       for (let column = left; column < right; ++column) {
         if (!this.drawn[row * kColumns + column]) continue;
         const first = column;
         while (column < right && this.drawn[row * kColumns + column]) this.drawn[row * kColumns + column++] = 0;
-        areas.push({
-          left: first * kCellWidth, top: row * kCellHeight, right: column * kCellWidth, bottom: (row + 1) * kCellHeight,
-        });
+        const [x0, x1, y0, y1] = [first * kCellWidth, column * kCellWidth, row * kCellHeight, (row + 1) * kCellHeight];
+        const above = open.get(x0);
+        if (above && above.right === x1 && above.bottom === y0) {
+          above.bottom = y1;
+        } else {
+          const area = { left: x0, top: y0, right: x1, bottom: y1 };
+          areas.push(area);
+          open.set(x0, area);
+        }
       }
     }
-    this.onDraw(areas);
+    const parts = areas.length <= VgaScreen.kMostWrites ? areas : [d];
+    for (const a of parts) this.context.putImageData(this.image, 0, 0, a.left, a.top, a.right - a.left, a.bottom - a.top);
+    this.onDraw(parts);
   }
 }

@@ -69,8 +69,8 @@ function pictureRect(shot) {
   return { left, top, width: right - left + 1, height: bottom - top + 1 };
 }
 
-// Every device pixel of the picture within 2 of the mean of the VGA pixels `vga` (720x400 RGBA)
-// that it covers.
+// Every device pixel of the picture opaque and within 2 of the mean of the VGA pixels `vga`
+// (720x400 RGBA) that it covers.
 function assertPicture(shot, rect, vga, what) {
   const columns = shares(720, rect.width);
   const rows = shares(400, rect.height);
@@ -78,6 +78,7 @@ function assertPicture(shot, rect, vga, what) {
   for (let y = 0; y < rect.height; ++y) {
     for (let x = 0; x < rect.width; ++x) {
       const at = ((rect.top + y) * shot.width + rect.left + x) * 4;
+      if (shot.data[at + 3] !== 255) assert.fail(`${what}: pixel ${x},${y} of the picture is not opaque: ${shot.data.subarray(at, at + 4).join(",")}`);
       for (let c = 0; c < 3; ++c) {
         let expected = 0;
         for (const [row, down] of rows[y]) for (const [column, across] of columns[x]) expected += down * across * vga[(row * 720 + column) * 4 + c];
@@ -156,6 +157,22 @@ describe(`the picture in ${engine}`, () => {
     })));
     assert.deepEqual(canvases.map(({ id, shown }) => [id, shown]), [["screen", false], ["view", true]]);
     assert.deepEqual([canvases[0].width, canvases[0].height], [720, 400]);
+  });
+
+  it("shows the first screen whole, its black cells among the rest, at the size the page was laid out in", async () => {
+    // The program waits until the view has its size: the title is then the first picture drawn
+    // into it, and its black cells, unchanged since the screen started black, are never drawn.
+    const release = game.site.holdBack("/torvelik.wasm");
+    const page = await game.open();
+    await page.waitFor(() => document.getElementById("view").width > 0);
+    await shown(page);
+    release();
+    const title = screenPixels(readGolden("title_menu_colour"));
+    await game.waitForScreen(page, title, "title");
+    await shown(page);
+    const first = await page.screenshot();
+    await fillScreen(page, 0xdb);  // █
+    assertPicture(first, pictureRect(await page.screenshot()), title, "the first title");
   });
 
   it("shows each device pixel as the VGA pixels it covers, as the screens change", async () => {
