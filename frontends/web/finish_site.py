@@ -13,6 +13,7 @@ usage: finish_site.py FONT.psf.gz SOURCE_DIR SITE_DIR
 
 import hashlib
 import json
+import re
 import struct
 import sys
 import zlib
@@ -142,6 +143,15 @@ def manifest():
     }
 
 
+def without_comments(html):
+    """index.html without its comments and indents: the page is the first thing fetched, and
+    everything else waits for it."""
+    html = re.sub(r"<!--.*?-->\n?", "", html, flags=re.S)
+    html = re.sub(r"/\*.*?\*/\n?", "", html, flags=re.S)
+    html = re.sub(r"^[ \t]*//.*\n", "", html, flags=re.M)
+    return re.sub(r"^[ \t]+", "", html, flags=re.M)
+
+
 def version_of(contents):
     """The build's version: a hash of every file's name and contents, before stamping."""
     digest = hashlib.sha256()
@@ -167,7 +177,7 @@ def main():
         contents[f"icon-{size}.png"] = png(icon(glyphs, size))
     files = sorted(list(contents) + ["index.html", "manifest.webmanifest"])
     templates = {
-        "index.html": (source_dir / "index.html").read_text(encoding="utf-8"),
+        "index.html": without_comments((source_dir / "index.html").read_text(encoding="utf-8")),
         "manifest.webmanifest": json.dumps(manifest(), ensure_ascii=False, indent=2) + "\n",
         "sw.js": (source_dir / "sw.js").read_text(encoding="utf-8").replace(FILES_MARK, json.dumps(files)),
     }
