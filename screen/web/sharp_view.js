@@ -152,7 +152,12 @@ class SharpView {
       image,
       pixels: new Uint32Array(image.data.buffer),
     };
-    // The whole picture, so that every pixel of it is the screen's, shown or not yet.
+    // Every pixel of the picture is the screen's, shown or not yet: cells that never change are
+    // never drawn. Until the screen shows something it is all of its first colour.
+    if (this.blank) {
+      this.picture.pixels.fill(this.screen.pixels[0]);
+      return;
+    }
     const whole = [{ left: 0, top: 0, right: VgaScreen.kWidth, bottom: VgaScreen.kHeight }];
     for (const rect of this.scaleAreas(whole)) this.show(rect);
   }
