@@ -31,7 +31,10 @@ void TellMatchStanding() {
     column[0] = 'K';
     words += " " + column + ".";
   }
-  words += " " + SpokenName(match.currentPlayer) + " is aan de beurt.";
+  // Once the match is won nobody's turn comes: the winner is told instead.
+  const bool won = match.columnsWon[match.currentPlayer] >= kColumnsToWin;
+  words += " " + SpokenName(match.currentPlayer) +
+           (won ? " heeft het spel gewonnen." : " is aan de beurt.");
   TellStanding(words);
 }
 

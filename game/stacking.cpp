@@ -39,6 +39,8 @@ void RecordWonColumn(int player, int face) {
 
 void StackColumns(int column) {
   const int player = match.currentPlayer;
+  // Both dice on a column won before the throw add nothing: the second tells nothing new.
+  const bool bothOnAWonColumn = match.dice[1] == match.dice[2] && !ColumnOpen(match.dice[1]);
   for (int die = 1; die <= 2; ++die) {
     const int face = match.dice[die];
     SetColor(PlayerColor(player), 0);
@@ -51,7 +53,7 @@ void StackColumns(int column) {
       RecordWonColumn(player, face);
       NarrateWonColumn(player, face);
       if (match.columnsWon[player] == kColumnsToWin) return;
-    } else {
+    } else if (die == 1 || !bothOnAWonColumn) {
       NarrateColumn(face);
     }
     DrainKeys();

@@ -3,8 +3,15 @@
 #include <initializer_list>
 
 #include "frontends/options/speed_option.h"
+#include "screen/echoed.h"
 
 namespace {
+
+// A value as the line of problems repeats it: an address can be any length.
+std::string Echoed(std::string_view value) {
+  const std::string_view part = EchoedPart(value);
+  return std::string(part) + (part.size() < value.size() ? "…" : "");
+}
 
 // Appends one problem, given in pieces, to the line of problems.
 void AddProblem(WebOptions& options, std::initializer_list<std::string_view> pieces) {
@@ -17,7 +24,7 @@ bool SwitchValue(WebOptions& options, std::string_view name, std::string_view va
                  bool hasValue) {
   if (!hasValue || value.empty() || value == "1" || value == "true") return true;
   if (value == "0" || value == "false") return false;
-  AddProblem(options, {"?", name, " wil geen waarde, niet '", value, "'; genegeerd"});
+  AddProblem(options, {"?", name, " wil geen waarde, niet '", Echoed(value), "'; genegeerd"});
   return false;
 }
 
@@ -44,11 +51,11 @@ WebOptions ParseWebOptions(std::string_view query) {
       if (const auto speed = ParseSpeed(value)) {
         options.speed = *speed;
       } else {
-        AddProblem(options, {"?speed wil een getal van 1 tot 100, niet '", value,
+        AddProblem(options, {"?speed wil een getal van 1 tot 100, niet '", Echoed(value),
                              "'; er wordt op gewone snelheid gespeeld"});
       }
     } else {
-      AddProblem(options, {"onbekende instelling '", name, "' genegeerd"});
+      AddProblem(options, {"onbekende instelling '", Echoed(name), "' genegeerd"});
     }
   }
   return options;

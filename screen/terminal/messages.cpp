@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "screen/echoed.h"
 #include "screen/utf8.h"
 
 namespace {
@@ -85,10 +86,9 @@ std::string Printable(std::string_view text) {
 }
 
 std::string Echoed(std::string_view text, std::string_view ellipsis) {
-  std::string shown;
-  for (std::size_t characters = 0; characters < kEchoedCharacters && !text.empty(); ++characters)
-    TakePrintable(text, shown);
-  if (!text.empty()) shown += ellipsis;
+  const std::string_view part = EchoedPart(text);
+  std::string shown = Printable(part);
+  if (part.size() < text.size()) shown += ellipsis;
   return shown;
 }
 

@@ -18,12 +18,9 @@ std::string Formatted(const char* format, ...) __attribute__((format(printf, 1, 
 // as is the backslash itself ("\\"); everything else is kept as it is.
 std::string Printable(std::string_view text);
 
-// The most characters of a value that a message repeats: an argument can be any length.
-inline constexpr std::size_t kEchoedCharacters = 40;
-
 // "…" in a UTF-8 locale (LC_CTYPE as set up), "..." in any other.
 std::string_view LocaleEllipsis();
 
-// A value repeated in a message: its first kEchoedCharacters characters as Printable shows them
-// (a byte that is not UTF-8 counts as one character), and `ellipsis` when more followed.
+// A value repeated in a message: its EchoedPart (screen/echoed.h) as Printable shows it, and
+// `ellipsis` when more followed.
 std::string Echoed(std::string_view text, std::string_view ellipsis = LocaleEllipsis());

@@ -78,8 +78,30 @@ TEST_F(Narration, AComputerWinningItsThirdColumnWinsTheMatch) {
       "COMPUTER wint het spel met 3 kolommen! Druk op een toets.",
   };
   EXPECT_EQ(backend().Events(), expected);
-  EXPECT_NE(backend().Standing().find("Kolom 4: gewonnen door COMPUTER."), std::string::npos)
-      << backend().Standing();
+  // Once the match is won, the standing names the winner where it named whose turn it was.
+  EXPECT_EQ(backend().Standing(),
+            "Stand: COMPUTER heeft 3 kolommen gewonnen, Bert 0 kolommen. Kolom 1: gewonnen door "
+            "COMPUTER. Kolom 2: gewonnen door COMPUTER. Kolom 3: COMPUTER 0, Bert 0. Kolom 4: "
+            "gewonnen door COMPUTER. Kolom 5: COMPUTER 0, Bert 0. Kolom 6: COMPUTER 0, Bert 0. "
+            "COMPUTER heeft het spel gewonnen.");
+}
+
+// Both dice on a column won before the throw add nothing to it: it is told once for the throw.
+TEST_F(Narration, BothDiceOnAWonColumnTellItOnce) {
+  match.columnsWon[2] = 1;
+  match.columnHeight[2][3] = kWonMark;
+  backend().TypeAt(At(1), Key::Char('1'));
+  ForceDice(3, 3);
+
+  EXPECT_TRUE(PlayTurn());
+
+  const Events expected = {
+      "Anna is aan de beurt." + kChoiceQuestion,
+      "Anna kiest kolom 1.",
+      "Worp: 3 en 3.",
+      "Kolom 3: gewonnen door Bert.",
+  };
+  EXPECT_EQ(backend().Events(), expected);
 }
 
 TEST_F(Narration, TheQuitQuestionAndItsNo) {

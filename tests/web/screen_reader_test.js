@@ -239,12 +239,15 @@ describe(`screen reader in ${engine}`, () => {
     assert.ok(summaries.length >= 1, "no summary");
     const passedOver = summaries.reduce((sum, entry) => sum + Number(kSummary.exec(entry)[1]), 0);
     assert.equal(passedOver + heard.length - summaries.length, told);
-    // Before the winner, a summary that names the third column won.
+    // Before the winner, a summary that names the third column won and, where the standing told
+    // whose turn it was, who has won.
     const [, winner] = kWinner.exec(heard.at(-1));
     assert.match(heard.at(-2), kSummary);
     const third = new RegExp(winner === "Speler 1" ? "Stand: Speler 1 heeft 3 kolommen gewonnen"
                                                      : ", Speler 2 3 kolommen\\.");
     assert.match(heard.at(-2), third);
+    assert.ok(heard.at(-2).endsWith(` ${winner} heeft het spel gewonnen.`), heard.at(-2));
+    assert.doesNotMatch(heard.at(-2), /aan de beurt/);
     assert.equal(await page.evaluate(() => torvelikHost.prompt.anyKey), true);
     assertNothingRepeated(heard);
 

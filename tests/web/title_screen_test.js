@@ -19,14 +19,16 @@ describe(`title screen in ${engine}`, () => {
     });
   }
 
-  it("says what was wrong with an option and plays at the default", async () => {
-    const page = await game.open("?speed=500&mono");
-    await game.waitForScreen(page, screenPixels(readGolden("title_menu_mono")), "mono title");
-    const notice = await page.evaluate(() => {
-      const e = document.getElementById("notice");
-      return e.hidden ? "" : e.textContent;
+  // A value of any length is repeated up to its first 40 characters.
+  for (const [value, repeated] of [["500", "500"], ["9".repeat(5000), `${"9".repeat(40)}…`]]) {
+    it(`says what was wrong with ?speed=${value.slice(0, 8)} and plays at the default`, async () => {
+      const page = await game.open(`?speed=${value}&mono`);
+      await game.waitForScreen(page, screenPixels(readGolden("title_menu_mono")), "mono title");
+      const notice = await page.evaluate(() => {
+        const e = document.getElementById("notice");
+        return e.hidden ? "" : e.textContent;
+      });
+      assert.equal(notice, `?speed wil een getal van 1 tot 100, niet '${repeated}'; er wordt op gewone snelheid gespeeld`);
     });
-    assert.match(notice, /^\?speed wil een getal van 1 tot 100, niet '500'/);
-    assert.equal(notice.split("\n").length, 1);
-  });
+  }
 });

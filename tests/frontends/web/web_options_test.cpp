@@ -34,11 +34,12 @@ TEST(WebOptions, GoodAddresses) {
 // A bad value is named on one line, and that option keeps its default; the others still count.
 TEST(WebOptions, BadValuesKeepTheDefault) {
   struct Case {
-    const char* query;
+    std::string query;
     bool monochrome;
     int speed;
-    const char* problem;
+    std::string problem;
   };
+  const std::string forty(40, '7');
   const Case cases[] = {
       {"?speed=0", false, 1,
        "?speed wil een getal van 1 tot 100, niet '0'; er wordt op gewone snelheid gespeeld"},
@@ -56,6 +57,17 @@ TEST(WebOptions, BadValuesKeepTheDefault) {
       {"?mono=ja", false, 1, "?mono wil geen waarde, niet 'ja'; genegeerd"},
       {"?kleur&speed=2", false, 2, "onbekende instelling 'kleur' genegeerd"},
       {"?x&y", false, 1, "onbekende instelling 'x' genegeerd; onbekende instelling 'y' genegeerd"},
+      // A value repeated on the line keeps its first 40 characters.
+      {"?speed=" + forty, false, 1,
+       "?speed wil een getal van 1 tot 100, niet '" + forty +
+           "'; er wordt op gewone snelheid gespeeld"},
+      {"?speed=" + forty + "7&mono", true, 1,
+       "?speed wil een getal van 1 tot 100, niet '" + forty +
+           "…'; er wordt op gewone snelheid gespeeld"},
+      {"?" + std::string(41, 'x') + "=1", false, 1,
+       "onbekende instelling '" + std::string(40, 'x') + "…' genegeerd"},
+      {"?mute=" + std::string(1000, 'j'), false, 1,
+       "?mute wil geen waarde, niet '" + std::string(40, 'j') + "…'; genegeerd"},
   };
   for (const Case& c : cases) {
     const WebOptions options = ParseWebOptions(c.query);
