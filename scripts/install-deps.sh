@@ -10,7 +10,7 @@ set -eu
 declare -A groups=(
   [play]="g++ make cmake ninja-build pkg-config libncurses-dev libasound2-dev gettext"
   [test]="libgtest-dev tmux locales clang-format clang-tidy"
-  [web]="cmake ninja-build emscripten terser console-data python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs npm"
+  [web]="cmake ninja-build emscripten binaryen terser console-data python3 chromium firefox-esr webkit2gtk-driver xvfb nodejs npm"
 )
 
 [ $# -gt 0 ] || set -- play
