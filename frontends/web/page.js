@@ -163,17 +163,30 @@
     });
   }
 
-  // A program file that fails to load or compile ends in an abort or, for a failed download
-  // of torvelik.wasm, in a rejected promise that nobody catches.
+  // A program file that fails to load or compile ends here: torvelik.wasm's download or
+  // compilation below, the runtime's abort, or a rejected promise that nobody catches.
   let running = false;
   function failed() {
     say(running ? "TORVELIK liep vast; laad de pagina opnieuw om verder te spelen."
                 : "TORVELIK kon niet starten: een bestand van het spel ontbreekt of is beschadigd.");
   }
   window.addEventListener("unhandledrejection", failed);
+  // The program from the download that index.html began (or begins now, where a policy kept
+  // its script from running), compiled as it arrives; a host that sends it under another type
+  // than application/wasm only keeps it from compiling early.
+  function instantiateWasm(imports, receive) {
+    const download = window.torvelikWasm ?? fetch(`torvelik.wasm${version}`, { credentials: "same-origin" });
+    download.then((response) => {
+      if (!response.ok) throw new Error(`torvelik.wasm: ${response.status}`);
+      const copy = response.clone();
+      return WebAssembly.instantiateStreaming(response, imports)
+        .catch(() => copy.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports)));
+    }).then((result) => receive(result.instance, result.module), failed);
+    return {};
+  }
   window.Module = {
     arguments: [location.search],
-    locateFile: (path, prefix) => prefix + path + version,
+    instantiateWasm,
     onRuntimeInitialized: () => { running = true; },
     onAbort: failed,
   };

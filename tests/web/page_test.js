@@ -27,15 +27,15 @@ describe(`page in ${engine}`, () => {
   before(async () => { game = await GamePage.start(); });
   after(async () => { await game.stop(); });
 
-  it("asks only for the site's own files, each of this build", async () => {
+  it("asks only for the site's own files, each of this build and once", async () => {
     const page = await game.open();
     await game.waitForScreen(page, title, "title");
     const version = await page.evaluate(() => new URL(document.querySelector("script[src^='torvelik_page.js']").src).searchParams.get("v"));
     const urls = (await page.requests()).map((url) => new URL(url));
     // The browser asks for the icons, the manifest and the service worker in its own time.
     const optional = ["/favicon.svg", "/manifest.webmanifest", "/icon-192.png", "/icon-512.png", "/sw.js"];
-    const paths = new Set(urls.map((url) => game.path(url)).filter((p) => !optional.includes(p)));
-    assert.deepEqual([...paths].sort(), ["/", "/torvelik.js", "/torvelik.wasm", "/torvelik_page.js"]);
+    const paths = urls.map((url) => game.path(url)).filter((p) => !optional.includes(p));
+    assert.deepEqual(paths.sort(), ["/", "/torvelik.js", "/torvelik.wasm", "/torvelik_page.js"]);
     for (const url of urls.filter((url) => !["/", "/sw.js"].includes(game.path(url))))
       assert.equal(url.searchParams.get("v"), version, url.href);
     await game.assertClean();
