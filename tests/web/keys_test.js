@@ -82,7 +82,7 @@ describe(`keys in ${engine}`, () => {
     const page = await game.open();
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    for (const key of ["1", "j", "j"]) await page.press(key);
+    await game.pressWhenAsked(page, ["1", "j", "j"]);
     await game.waitForPixels(page, (pixels) => !pixels.equals(title), "the board");
     await page.press("Escape");
     await game.waitForPixels(page, (pixels) => {

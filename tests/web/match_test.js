@@ -49,7 +49,7 @@ describe(`computer against computer at speed 100 in ${engine}`, () => {
     const page = await game.open("?speed=100");
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    for (const key of ["1", "j", "j"]) await page.press(key);
+    await game.pressWhenAsked(page, ["1", "j", "j"]);
 
     const winner = await game.waitForPixels(page, showsWinnerLine, "the winner line");
 
@@ -83,7 +83,7 @@ describe(`computer against computer at speed 100 in ${engine}`, () => {
     const page = await game.open("?speed=100");
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    for (const key of ["1", "j", "j"]) await page.press(key);
+    await game.pressWhenAsked(page, ["1", "j", "j"]);
     await game.waitForPixels(page, (pixels) => !pixels.equals(title), "the match starting");
 
     await setVisibility(page, "hidden");

@@ -222,7 +222,7 @@ describe(`screen reader in ${engine}`, () => {
         tell(text);
       };
     });
-    for (const key of ["1", "j", "j"]) await page.press(key);
+    await game.pressWhenAsked(page, ["1", "j", "j"]);
     const heard = await reader.through(kWinner);
     const told = await page.evaluate(() => window.told);
 
@@ -322,7 +322,7 @@ describe(`screen reader in ${engine}`, () => {
     const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
     for (const [query, keys] of [["", []], ["?speed=5", ["1", "j", "j"]], ["?speed=0", []]]) {
       const { page, reader } = await openAtMenu(query);
-      for (const key of keys) await page.press(key);
+      await game.pressWhenAsked(page, keys);
       if (keys.length > 0) await reader.through(/^Het spel begint/);
       const violations = await page.evaluate(async (source) => {
         (0, eval)(source);

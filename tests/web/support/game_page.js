@@ -110,6 +110,20 @@ class GamePage {
     assert.fail(`never seen: ${what}`);
   }
 
+  // Presses each of `keys` once the program asks for it: it waits for a key, with none typed
+  // ahead, at a prompt that answers this one. Keys typed faster than that may be discarded
+  // before the next question, as the game discards keys typed ahead, on a slow machine.
+  async pressWhenAsked(page, keys) {
+    for (const key of keys) {
+      await page.waitFor((key) => {
+        const { prompt } = torvelikHost;
+        return torvelikHost.waiting()?.forKey === true && !torvelikHost.keyboard.hasKey() &&
+            (prompt.anyKey || prompt.keys.some((answered) => answered.name.toUpperCase() === key.toUpperCase()));
+      }, key);
+      await page.press(key);
+    }
+  }
+
   // Runs `press` once the program waits for a key, then waits until the program has done all
   // that the keys pressed brought about: it waits for a key again, with none left over. At
   // least one of the keys must be one the game reads. Needs a page opened with `record`.
