@@ -18,13 +18,18 @@ function showsWinnerLine(pixels) {
       showsText(pixels, 24, 15, "  COMPUTER  (Druk op een toets)", kWhite, kBlack);
 }
 
-// Hides or shows the page as a switch of tabs does.
+// Hides or shows the page as a switch of tabs does, in the page; with `onlyWaitingForTime`, only
+// while the program waits for time, and says whether it did.
+function pageVisibility(state, onlyWaitingForTime) {
+  if (onlyWaitingForTime && torvelikHost.waiting()?.forKey !== false) return false;
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => state === "hidden" });
+  document.dispatchEvent(new Event("visibilitychange"));
+  return true;
+}
+
 async function setVisibility(page, state) {
-  await page.evaluate((state) => {
-    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => state === "hidden" });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, state);
+  await page.evaluate(pageVisibility, state, false);
 }
 
 // Cells whose pixels differ between any two of the screens.
@@ -84,13 +89,12 @@ describe(`computer against computer at speed 100 in ${engine}`, () => {
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
     await game.pressWhenAsked(page, ["1", "j", "j"]);
-    await game.waitForPixels(page, (pixels) => !pixels.equals(title), "the match starting");
-
-    await setVisibility(page, "hidden");
+    // Hidden as the program first waits for time after the last J, in the same turn of the page:
+    // a busy machine could otherwise play the whole match before a later step hid it.
+    await page.waitFor(pageVisibility, "hidden", true);
     const clockBefore = await page.evaluate(() => torvelikHost.clock.now());
     const screenBefore = await canvasPixels(page);
     const waiting = await page.evaluate(() => torvelikHost.waiting());
-    assert.equal(waiting.forKey, false, "a computer match waits for time only");
     // Past the end of the wait the program stands in, and a little more for timers that run late:
     // had the page not held it, it would have gone on by then.
     await sleep(waiting.untilMs - clockBefore + kTimerSlackMs);
