@@ -111,16 +111,30 @@ class GamePage {
   }
 
   // Presses each of `keys` once the program asks for it: it waits for a key, with none typed
-  // ahead, at a prompt that answers this one. Keys typed faster than that may be discarded
-  // before the next question, as the game discards keys typed ahead, on a slow machine.
+  // ahead, at a prompt that answers this one; the next key waits until the page has had this one
+  // and the program has taken it. Keys typed faster than that may be discarded before the next
+  // question, as the game discards keys typed ahead, on a slow machine (a driver's key may reach
+  // the page only after the driver has returned).
   async pressWhenAsked(page, keys) {
+    await page.evaluate(() => {
+      const { keyboard } = torvelikHost;
+      if (keyboard.pushedCount !== undefined) return;
+      keyboard.pushedCount = 0;
+      const push = keyboard.push.bind(keyboard);
+      keyboard.push = (key) => {
+        ++keyboard.pushedCount;
+        push(key);
+      };
+    });
     for (const key of keys) {
       await page.waitFor((key) => {
         const { prompt } = torvelikHost;
         return torvelikHost.waiting()?.forKey === true && !torvelikHost.keyboard.hasKey() &&
             (prompt.anyKey || prompt.keys.some((answered) => answered.name.toUpperCase() === key.toUpperCase()));
       }, key);
+      const pushed = await page.evaluate(() => torvelikHost.keyboard.pushedCount);
       await page.press(key);
+      await page.waitFor((pushed) => torvelikHost.keyboard.pushedCount > pushed && !torvelikHost.keyboard.hasKey(), pushed);
     }
   }
 
