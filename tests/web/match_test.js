@@ -18,14 +18,25 @@ function showsWinnerLine(pixels) {
       showsText(pixels, 24, 15, "  COMPUTER  (Druk op een toets)", kWhite, kBlack);
 }
 
-// Hides or shows the page as a switch of tabs does, in the page; with `onlyWaitingForTime`, only
-// while the program waits for time, and says whether it did.
-function pageVisibility(state, onlyWaitingForTime) {
-  if (onlyWaitingForTime && torvelikHost.waiting()?.forKey !== false) return false;
-  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
-  Object.defineProperty(document, "hidden", { configurable: true, get: () => state === "hidden" });
-  document.dispatchEvent(new Event("visibilitychange"));
-  return true;
+// Hides or shows the page as a switch of tabs does, in the page; with `atNextTimeWait`, only as
+// the program next begins to wait for time.
+function pageVisibility(state, atNextTimeWait) {
+  const change = () => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => state === "hidden" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  };
+  if (!atNextTimeWait) {
+    change();
+    return;
+  }
+  const wait = torvelikHost.wait;
+  torvelikHost.wait = (untilMs, forKey, wake) => {
+    wait.call(torvelikHost, untilMs, forKey, wake);
+    if (forKey) return;
+    torvelikHost.wait = wait;
+    change();
+  };
 }
 
 async function setVisibility(page, state) {
@@ -88,10 +99,12 @@ describe(`computer against computer at speed 100 in ${engine}`, () => {
     const page = await game.open("?speed=100");
     const title = screenPixels(readGolden("title_menu_colour"));
     await game.waitForScreen(page, title, "title");
-    await game.pressWhenAsked(page, ["1", "j", "j"]);
-    // Hidden as the program first waits for time after the last J, in the same turn of the page:
-    // a busy machine could otherwise play the whole match before a later step hid it.
-    await page.waitFor(pageVisibility, "hidden", true);
+    // Hidden by the page itself as the program first waits for time after the last J: a busy
+    // machine could play the whole match between two steps of the driver.
+    await game.pressWhenAsked(page, ["1", "j"]);
+    await page.evaluate(pageVisibility, "hidden", true);
+    await game.pressWhenAsked(page, ["j"]);
+    await page.waitFor(() => document.hidden);
     const clockBefore = await page.evaluate(() => torvelikHost.clock.now());
     const screenBefore = await canvasPixels(page);
     const waiting = await page.evaluate(() => torvelikHost.waiting());
