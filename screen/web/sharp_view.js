@@ -158,8 +158,7 @@ class SharpView {
       this.picture.pixels.fill(this.screen.pixels[0]);
       return;
     }
-    const whole = [{ left: 0, top: 0, right: VgaScreen.kWidth, bottom: VgaScreen.kHeight }];
-    for (const rect of this.scaleAreas(whole)) this.show(rect);
+    this.render([{ left: 0, top: 0, right: VgaScreen.kWidth, bottom: VgaScreen.kHeight }]);
   }
 
   // Draws the parts of the picture that show the screen's pixels in `areas` (right and bottom
